@@ -1,0 +1,30 @@
+// vantoric-cli: commands register themselves by name; main parses --store and dispatches.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "history/Messages.h"
+
+struct CliCommand {
+    const char* name;
+    const char* usage;  // one line, after "vantoric-cli [--store PATH] "
+    // Returns the exit status: 0 success, 1 the command reported a failure, 2 usage error.
+    int (*run)(const std::string& storePath, const std::vector<std::string>& args);
+};
+
+constexpr int CliExitOk = 0;
+constexpr int CliExitFailure = 1;
+constexpr int CliExitUsage = 2;
+
+struct CliRegistrar {
+    explicit CliRegistrar(CliCommand command);
+};
+
+// Loads the store as the program does at start-up; on failure prints "load failed: <code>"
+// to stderr and returns false.
+bool CliLoadStore(const std::string& storePath);
+// Ends as the program does: scratch keys deleted, store saved only when DataModified is set,
+// store released. Returns the save result (0 when nothing was saved).
+int CliFinish(const std::string& storePath);
+void CliPrintMessages(const Messages& messages);

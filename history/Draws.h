@@ -1,0 +1,45 @@
+// How draws of both lotteries sit in the record store: group = lottery, key = year,
+// record index = issue, ten float values per slot.
+#pragma once
+
+#include <array>
+#include <string>
+
+enum class LotteryKind : int { Ssq = 1, Qxc = 2 };
+
+constexpr int GroupOf(LotteryKind kind) { return static_cast<int>(kind); }
+
+using DrawRecord = std::array<float, 10>;
+
+constexpr int SlotsPerYear = 200;
+constexpr int HighestScannedIssue = 160;
+constexpr int HighestEnteredIssue = 155;
+constexpr int LastYear = 2010;
+constexpr int SsqFirstYear = 2003;
+constexpr int QxcFirstYear = 2004;
+constexpr int FirstYear(LotteryKind kind) { return kind == LotteryKind::Ssq ? SsqFirstYear : QxcFirstYear; }
+
+// Reserved keys beside the year keys.
+constexpr int MultiPickScratchKey = 9999;  // group 1
+constexpr int MultiPickSavedKey = 9998;    // group 1
+constexpr int MultiPickMatchKey = 6666;    // group 1
+constexpr int SsqPickScratchKey = 8888;    // group 1
+constexpr int QxcPickScratchKey = 7777;    // group 2
+constexpr int SsqBackupKey(int year) { return year + 1000; }
+constexpr int QxcBackupKey(int year) { return year + 2000; }
+
+DrawRecord EmptySlot(LotteryKind kind);  // ten 0.0 (Ssq) or ten -1.0 (Qxc)
+bool IsFilledSlot(LotteryKind kind, const float* record);
+
+inline int DrawId(int year, int issue) { return year * 1000 + issue; }
+std::string FormatDrawId(int year, int issue);
+
+// Reads a slot; false (buffer untouched) when the store has no such record.
+bool ReadDraw(LotteryKind kind, int year, int issue, float* buffer);
+
+void FindNextIssue(LotteryKind kind);  // sets CurrentYear/CurrentIssue of the program state
+int LatestIssueOfYear(LotteryKind kind, int year);
+int EnsureYearSlots(LotteryKind kind, int year);
+// 0 or a store error; an issue outside 1..200 is refused with StoreErrIndexRange, no slot touched.
+int WriteDraw(LotteryKind kind, int year, int issue, const float* record);
+int ClearDraw(LotteryKind kind, int year, int issue);

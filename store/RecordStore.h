@@ -1,0 +1,111 @@
+// The process-wide record store: named groups of keyed float records, numbered 1..m per key.
+// Every operation returns 0 or a negative StoreCode and never throws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+enum StoreCode : int {
+    StoreOk = 0,
+    StoreErrArgument = -1000,
+    StoreErrNoMemory = -1001,
+    StoreErrGroupName = -1002,
+    StoreErrShortName = -1003,
+    StoreErrGroupExists = -1004,
+    StoreErrNoSuchName = -1005,
+    StoreErrNoSuchGroup = -1006,
+    StoreKeyDeleted = -1007,
+    StoreErrNoRecord = -1008,
+    StoreErrValueCount = -1009,
+    StoreErrTooFewRecords = -1010,
+    StoreErrIndexRange = -1011,
+    StoreErrNormaliseRange = -1012,
+    StoreErrFile = -1016,
+    StoreErrMagic = -1017,
+    StoreErrNoGroups = -1018,
+    StoreErrVersion = -1021,
+    StoreErrMethod = -1030,
+    StoreErrNoStatistics = -1031,
+    StoreErrTooManyGroups = -1050,
+};
+
+constexpr int StoreMaxGroups = 1000;
+constexpr int StoreMaxNameLength = 254;
+constexpr int StoreGroupNameBuffer = 255;
+
+// Carried from a loaded file into the next save; never interpreted.
+struct StoreSubEntry {
+    int32_t tag = 0;
+    std::vector<uint32_t> a;
+    std::vector<uint32_t> b;
+};
+
+struct StoreGroupEntry {
+    std::array<int32_t, 5> fields{};  // fields[4] is the vector length
+    std::vector<uint32_t> vector;
+};
+
+struct StoreKeyStatistics {
+    int32_t key = 0;
+    int32_t count = 0;
+    std::vector<float> mean;
+    std::vector<float> variance;
+    std::vector<float> maximum;
+    std::vector<float> minimum;
+    std::vector<float> absoluteSum;
+};
+
+using StoreExtraEntry = std::array<int32_t, 7>;
+
+// Group operations.
+int StoreInit();
+void StoreReset();
+int StoreAddGroup(const char* name);
+int StoreRemoveGroup(const char* name);
+void StoreClearGroups();
+int StoreGetGroupName(int group, char* buffer);  // buffer of StoreGroupNameBuffer bytes
+int StoreFindGroup(const char* name, int* groupId);
+int StoreHasGroupName(const char* name);
+int StoreHasGroup(int group);
+int StoreGroupCount();
+
+// Record operations.
+int StoreAddRecord(int group, int key, int valueCount, const float* values);
+int StoreCountRecords(int group, int key, int* count);
+int StoreListKeys(int group, int* keys, int* count);
+int StoreGetRecordLength(int group, int key, int* valueCount);
+int StoreGetRecord(int group, int key, int index, float* buffer);
+int StoreSetRecord(int group, int key, int index, const float* values);
+int StoreDeleteKey(int group, int key);
+int StoreDeleteRecord(int group, int key, int index);
+int StoreClearGroup(int group);
+int StoreCopyKey(int sourceKey, int targetKey);
+
+// Keeps the records of a key for which keep(values, valueCount) is true and drops the others
+// in one pass, leaving the state that deleting the dropped ones one by one would leave.
+// Returns the number of records dropped, or -1006 for a missing group.
+int StoreKeepRecords(int group, int key, const std::function<bool(const float*, int)>& keep);
+
+// Read-only view of a record's values for hot loops: nullptr where StoreGetRecord would fail.
+// Valid until the next call that changes the store.
+const float* StorePeekRecord(int group, int key, int index);
+
+// Every record of a group in list order (the order of the store file).
+void StoreForEachRecord(int group,
+                        const std::function<void(int key, int index, int valueCount,
+                                                 const float* values)>& visit);
+int StoreGroupEntryCount(int group);
+
+// File (scrambled store file).
+int StoreLoadFile(const char* path);
+int StoreSaveFile(const char* path);
+
+// Statistics and normalisation.
+int StoreComputeKeyStatistics(int key);
+void StoreFreeStatistics();
+int StoreNormaliseKey(int key, int method);
+int StoreNormaliseVector(float* vector, int n, int key, int method);
+const std::vector<StoreKeyStatistics>& StoreStatistics();
+const std::vector<StoreExtraEntry>& StoreExtraEntries();
