@@ -1,0 +1,95 @@
+// Shared test fixtures: a fresh store laid out like the first store file, and a private temp dir.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "history/Draws.h"
+#include "history/ProgramState.h"
+#include "store/RecordStore.h"
+
+// Store with groups only (ShuangSeQiu = 1, QiXingCai = 2, Lottery_3..Lottery_10) and no record.
+inline void MakeGroupsOnlyStore() {
+    StoreReset();
+    StoreInit();
+    ResetState();
+    ASSERT_EQ(StoreAddGroup("ShuangSeQiu"), StoreOk);
+    ASSERT_EQ(StoreAddGroup("QiXingCai"), StoreOk);
+    for (int g = 3; g <= 10; ++g)
+        ASSERT_EQ(StoreAddGroup(("Lottery_" + std::to_string(g)).c_str()), StoreOk);
+}
+
+// The first store file's layout: 200 empty slots per year (Ssq 2003..2010, Qxc 2004..2010).
+inline void MakeFirstStore() {
+    MakeGroupsOnlyStore();
+    for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc}) {
+        const DrawRecord empty = EmptySlot(kind);
+        for (int year = FirstYear(kind); year <= LastYear; ++year)
+            for (int i = 0; i < SlotsPerYear; ++i)
+                ASSERT_EQ(StoreAddRecord(GroupOf(kind), year, 10, empty.data()), StoreOk);
+    }
+}
+
+// A store as after a failed load: nothing at all.
+inline void MakeEmptyStore() {
+    StoreReset();
+    StoreInit();
+    ResetState();
+}
+
+inline DrawRecord SsqDraw(std::array<int, 7> balls, int bonus = 0) {
+    DrawRecord r{};
+    for (int i = 0; i < 7; ++i) r[i] = static_cast<float>(balls[i]);
+    r[7] = static_cast<float>(bonus);
+    return r;
+}
+
+inline DrawRecord QxcDraw(std::array<int, 7> digits) {
+    DrawRecord r{};
+    for (int i = 0; i < 7; ++i) r[i] = static_cast<float>(digits[i]);
+    return r;
+}
+
+// A fresh directory under the system temp dir, removed with everything in it.
+class ScopedTempDir {
+  public:
+    ScopedTempDir() {
+        std::random_device rd;
+        auto base = std::filesystem::temp_directory_path();
+        for (;;) {
+            path_ = base / ("vantoric-test-" + std::to_string(rd()));
+            if (std::filesystem::create_directory(path_)) break;
+        }
+    }
+    ~ScopedTempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+    // Writes bytes exactly as given (no line-end translation).
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::string p = File(name);
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
