@@ -43,7 +43,7 @@ struct StoreSubEntry {
 };
 
 struct StoreGroupEntry {
-    std::array<int32_t, 5> fields{};  // fields[4] is the vector length
+    std::array<int32_t, 5> fields{}; // fields[4] is the vector length
     std::vector<uint32_t> vector;
 };
 
@@ -65,7 +65,7 @@ void StoreReset();
 int StoreAddGroup(const char* name);
 int StoreRemoveGroup(const char* name);
 void StoreClearGroups();
-int StoreGetGroupName(int group, char* buffer);  // buffer of StoreGroupNameBuffer bytes
+int StoreGetGroupName(int group, char* buffer); // buffer of StoreGroupNameBuffer bytes
 int StoreFindGroup(const char* name, int* groupId);
 int StoreHasGroupName(const char* name);
 int StoreHasGroup(int group);
@@ -93,9 +93,9 @@ int StoreKeepRecords(int group, int key, const std::function<bool(const float*, 
 const float* StorePeekRecord(int group, int key, int index);
 
 // Every record of a group in list order (the order of the store file).
-void StoreForEachRecord(int group,
-                        const std::function<void(int key, int index, int valueCount,
-                                                 const float* values)>& visit);
+void StoreForEachRecord(
+    int group,
+    const std::function<void(int key, int index, int valueCount, const float* values)>& visit);
 int StoreGroupEntryCount(int group);
 
 // File (scrambled store file).

@@ -1,0 +1,473 @@
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "store/StoreInternal.h"
+
+namespace store_detail {
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+Group* FindGroupById(int id) {
+    auto& groups = TheStore().groups;
+    if (id < 1 || static_cast<size_t>(id) > groups.size()) return nullptr;
+    return groups[static_cast<size_t>(id) - 1].get();
+}
+
+namespace {
+
+Group* FindGroupByName(const char* name, size_t* position = nullptr) {
+    auto& groups = TheStore().groups;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i]->name == name) {
+            if (position) *position = i;
+            return groups[i].get();
+        }
+    }
+    return nullptr;
+}
+
+KeyRecords* FindKey(Group& group, int key) {
+    auto it = group.keys.find(key);
+    return it == group.keys.end() ? nullptr : &it->second;
+}
+
+// The record with this index, first in list order, as a linear scan would find it.
+Record* FindByIndex(KeyRecords& kr, int index) {
+    if (kr.consistent) {
+        if (index < 1 || static_cast<size_t>(index) > kr.recs.size()) return nullptr;
+        return &kr.recs[static_cast<size_t>(index) - 1];
+    }
+    for (Record& r : kr.recs)
+        if (r.index == index) return &r;
+    return nullptr;
+}
+
+void ReleaseSubs(Group& group, const Record& r) {
+    if (!group.subs.empty()) group.subs.erase(r.seq);
+}
+
+void CompactIfWasteful(KeyRecords& kr) {
+    if (kr.garbage * 2 <= kr.values.size()) return;
+    std::vector<float> compact;
+    compact.reserve(kr.values.size() - kr.garbage);
+    for (Record& r : kr.recs) {
+        const float* v = kr.valuesOf(r);
+        r.offset = compact.size();
+        compact.insert(compact.end(), v, v + r.count);
+    }
+    kr.values.swap(compact);
+    kr.garbage = 0;
+}
+
+// Removes the record at a position and renumbers the later indices of its key.
+void EraseAt(Group& group, int32_t key, KeyRecords& kr, size_t position) {
+    const Record gone = kr.recs[position];
+    ReleaseSubs(group, gone);
+    kr.recs.erase(kr.recs.begin() + static_cast<std::ptrdiff_t>(position));
+    kr.garbage += static_cast<uint64_t>(gone.count);
+    group.recordCount -= 1;
+    for (Record& r : kr.recs)
+        if (r.index > gone.index) r.index -= 1;
+    if (kr.recs.empty())
+        group.keys.erase(key);
+    else
+        CompactIfWasteful(kr);
+}
+
+bool IsConsistent(const KeyRecords& kr) {
+    for (size_t i = 0; i < kr.recs.size(); ++i)
+        if (kr.recs[i].index != static_cast<int32_t>(i + 1)) return false;
+    return true;
+}
+
+} // namespace
+
+void AppendLoadedRecord(Group& group, int32_t key, int32_t index, const float* values,
+                        int32_t count, std::vector<StoreSubEntry>&& subs) {
+    KeyRecords& kr = group.keys[key];
+    Record r{TheStore().nextSeq++, index, count, kr.values.size()};
+    kr.values.insert(kr.values.end(), values, values + count);
+    if (kr.consistent && index != static_cast<int32_t>(kr.recs.size() + 1)) kr.consistent = false;
+    kr.recs.push_back(r);
+    group.recordCount += 1;
+    if (!subs.empty()) group.subs.emplace(r.seq, std::move(subs));
+}
+
+std::vector<OrderedRecord> GroupListOrder(const Group& group) {
+    std::vector<OrderedRecord> order;
+    order.reserve(static_cast<size_t>(group.recordCount));
+    for (const auto& [key, kr] : group.keys)
+        for (const Record& r : kr.recs)
+            order.push_back({key, &kr, &r});
+    std::sort(order.begin(), order.end(), [](const OrderedRecord& a, const OrderedRecord& b) {
+        return a.record->seq < b.record->seq;
+    });
+    return order;
+}
+
+} // namespace store_detail
+
+using namespace store_detail;
+
+// ---- groups -------------------------------------------------------------------------------
+
+int StoreInit() {
+    Store& s = TheStore();
+    s.groups.clear();
+    s.statistics.clear();
+    s.extras.clear();
+    return StoreOk;
+}
+
+void StoreReset() {
+    Store& s = TheStore();
+    std::vector<std::unique_ptr<Group>>().swap(s.groups);
+    std::vector<StoreKeyStatistics>().swap(s.statistics);
+    std::vector<StoreExtraEntry>().swap(s.extras);
+}
+
+int StoreAddGroup(const char* name) {
+    if (!name) return StoreErrArgument;
+    size_t length = std::strlen(name);
+    if (length == 0 || length > StoreMaxNameLength) return StoreErrGroupName;
+    if (FindGroupByName(name)) return StoreErrGroupExists;
+    auto& groups = TheStore().groups;
+    if (groups.size() >= StoreMaxGroups) return StoreErrTooManyGroups;
+    try {
+        auto group = std::make_unique<Group>();
+        group->name = name;
+        groups.push_back(std::move(group));
+    } catch (const std::bad_alloc&) {
+        return StoreErrNoMemory;
+    }
+    return StoreOk;
+}
+
+int StoreRemoveGroup(const char* name) {
+    if (!name) return StoreErrArgument;
+    size_t position = 0;
+    if (!FindGroupByName(name, &position)) return StoreErrNoSuchName;
+    auto& groups = TheStore().groups;
+    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(position));
+    return StoreOk;
+}
+
+void StoreClearGroups() {
+    TheStore().groups.clear();
+}
+
+int StoreGetGroupName(int group, char* buffer) {
+    if (!buffer) return StoreErrArgument;
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    std::memcpy(buffer, g->name.c_str(), g->name.size() + 1);
+    return StoreOk;
+}
+
+int StoreFindGroup(const char* name, int* groupId) {
+    if (!name || !groupId) return StoreErrArgument;
+    size_t position = 0;
+    if (!FindGroupByName(name, &position)) return StoreErrNoSuchName;
+    *groupId = static_cast<int>(position + 1);
+    return StoreOk;
+}
+
+int StoreHasGroupName(const char* name) {
+    return name && FindGroupByName(name) ? 1 : 0;
+}
+
+int StoreHasGroup(int group) {
+    return FindGroupById(group) ? 1 : 0;
+}
+
+int StoreGroupCount() {
+    return static_cast<int>(TheStore().groups.size());
+}
+
+int StoreGroupEntryCount(int group) {
+    Group* g = FindGroupById(group);
+    return g ? static_cast<int>(g->entries.size()) : 0;
+}
+
+// ---- records ------------------------------------------------------------------------------
+
+int StoreCountRecords(int group, int key, int* count) {
+    if (group < 1 || !count) return StoreErrArgument;
+    *count = 0;
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    if (KeyRecords* kr = FindKey(*g, key)) *count = static_cast<int>(kr->recs.size());
+    return StoreOk;
+}
+
+int StoreAddRecord(int group, int key, int valueCount, const float* values) {
+    if (valueCount < 1 || !values) return StoreErrArgument;
+    if (key < 1) return StoreErrNoRecord;
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    for (const auto& other : TheStore().groups) {
+        auto it = other->keys.find(key);
+        if (it != other->keys.end() && it->second.recs.front().count != valueCount)
+            return StoreErrValueCount;
+    }
+    int m = 0;
+    if (int rc = StoreCountRecords(group, key, &m); rc != StoreOk) return rc;
+    try {
+        KeyRecords& kr = g->keys[key];
+        size_t oldSize = kr.values.size();
+        try {
+            kr.values.insert(kr.values.end(), values, values + valueCount);
+            kr.recs.push_back({TheStore().nextSeq, m + 1, valueCount, oldSize});
+        } catch (const std::bad_alloc&) {
+            kr.values.resize(oldSize);
+            if (kr.recs.empty()) g->keys.erase(key);
+            return StoreErrNoMemory;
+        }
+    } catch (const std::bad_alloc&) {
+        return StoreErrNoMemory;
+    }
+    TheStore().nextSeq += 1;
+    g->recordCount += 1;
+    return StoreOk;
+}
+
+int StoreListKeys(int group, int* keys, int* count) {
+    if (!keys || !count) return StoreErrArgument;
+    *count = 0;
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    std::vector<std::pair<uint64_t, int>> firsts;
+    for (const auto& [key, kr] : g->keys)
+        firsts.emplace_back(kr.recs.front().seq, key);
+    std::sort(firsts.begin(), firsts.end());
+    for (const auto& [seq, key] : firsts)
+        keys[(*count)++] = key;
+    return StoreOk;
+}
+
+int StoreGetRecordLength(int group, int key, int* valueCount) {
+    if (!valueCount) return StoreErrArgument;
+    *valueCount = 0;
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    KeyRecords* kr = FindKey(*g, key);
+    if (!kr) return StoreErrNoRecord;
+    *valueCount = kr->recs.front().count;
+    return StoreOk;
+}
+
+namespace {
+
+// The common checks of get and set; on success *found is the record.
+int LocateRecord(int group, int key, int index, KeyRecords** keyRecords, Record** found) {
+    int m = 0;
+    if (int rc = StoreCountRecords(group, key, &m); rc != StoreOk) return rc;
+    if (index < 1 || index > m) return StoreErrIndexRange;
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    KeyRecords* kr = FindKey(*g, key);
+    Record* r = kr ? FindByIndex(*kr, index) : nullptr;
+    if (!r) return StoreErrNoRecord;
+    *keyRecords = kr;
+    *found = r;
+    return StoreOk;
+}
+
+} // namespace
+
+int StoreGetRecord(int group, int key, int index, float* buffer) {
+    if (!buffer) return StoreErrArgument;
+    KeyRecords* kr = nullptr;
+    Record* r = nullptr;
+    if (int rc = LocateRecord(group, key, index, &kr, &r); rc != StoreOk) return rc;
+    std::memcpy(buffer, kr->valuesOf(*r), sizeof(float) * static_cast<size_t>(r->count));
+    return StoreOk;
+}
+
+int StoreSetRecord(int group, int key, int index, const float* values) {
+    if (!values) return StoreErrArgument;
+    KeyRecords* kr = nullptr;
+    Record* r = nullptr;
+    if (int rc = LocateRecord(group, key, index, &kr, &r); rc != StoreOk) return rc;
+    std::memcpy(kr->valuesOf(*r), values, sizeof(float) * static_cast<size_t>(r->count));
+    return StoreOk;
+}
+
+const float* StorePeekRecord(int group, int key, int index) {
+    Group* g = FindGroupById(group);
+    if (!g) return nullptr;
+    KeyRecords* kr = FindKey(*g, key);
+    if (!kr) return nullptr;
+    Record* r = FindByIndex(*kr, index);
+    return r ? kr->valuesOf(*r) : nullptr;
+}
+
+int StoreDeleteKey(int group, int key) {
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    auto it = g->keys.find(key);
+    if (it != g->keys.end()) {
+        for (const Record& r : it->second.recs)
+            ReleaseSubs(*g, r);
+        g->recordCount -= static_cast<int64_t>(it->second.recs.size());
+        g->keys.erase(it);
+    }
+    return StoreKeyDeleted;
+}
+
+int StoreDeleteRecord(int group, int key, int index) {
+    int m = 0;
+    if (int rc = StoreCountRecords(group, key, &m); rc != StoreOk) return rc;
+    if (index < 1 || index > m) return StoreErrIndexRange;
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    KeyRecords& kr = g->keys.at(key);
+    Record* r = FindByIndex(kr, index);
+    if (!r) return StoreErrNoRecord;
+    EraseAt(*g, key, kr, static_cast<size_t>(r - kr.recs.data()));
+    return StoreOk;
+}
+
+int StoreClearGroup(int group) {
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    g->keys.clear();
+    g->subs.clear();
+    g->recordCount = 0;
+    return StoreOk;
+}
+
+int StoreKeepRecords(int group, int key, const std::function<bool(const float*, int)>& keep) {
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    KeyRecords* kr = FindKey(*g, key);
+    if (!kr) return 0;
+    int dropped = 0;
+    if (kr->consistent) {
+        // One pass: survivors keep their order and are renumbered 1..k, which is what
+        // deleting the others one by one leaves.
+        std::vector<Record> kept;
+        std::vector<float> values;
+        kept.reserve(kr->recs.size());
+        values.reserve(kr->values.size() - kr->garbage);
+        for (const Record& r : kr->recs) {
+            const float* v = kr->valuesOf(r);
+            if (keep(v, r.count)) {
+                kept.push_back(
+                    {r.seq, static_cast<int32_t>(kept.size() + 1), r.count, values.size()});
+                values.insert(values.end(), v, v + r.count);
+            } else {
+                ReleaseSubs(*g, r);
+                ++dropped;
+            }
+        }
+        kr->recs.swap(kept);
+        kr->values.swap(values);
+        kr->garbage = 0;
+        g->recordCount -= dropped;
+        if (kr->recs.empty()) g->keys.erase(key);
+        return dropped;
+    }
+    // Indices from a damaged file: drop one record at a time, exactly as single deletes do.
+    std::vector<uint64_t> doomed;
+    for (const Record& r : kr->recs)
+        if (!keep(kr->valuesOf(r), r.count)) doomed.push_back(r.seq);
+    for (uint64_t seq : doomed) {
+        KeyRecords& current = g->keys.at(key);
+        auto it = std::find_if(current.recs.begin(), current.recs.end(),
+                               [seq](const Record& r) { return r.seq == seq; });
+        EraseAt(*g, key, current, static_cast<size_t>(it - current.recs.begin()));
+        ++dropped;
+    }
+    if (KeyRecords* left = FindKey(*g, key)) left->consistent = IsConsistent(*left);
+    return dropped;
+}
+
+namespace {
+
+bool CanCopyWhole(int sourceKey, int length) {
+    for (const auto& g : TheStore().groups) {
+        auto it = g->keys.find(sourceKey);
+        if (it == g->keys.end()) continue;
+        if (!it->second.consistent) return false;
+        for (const Record& r : it->second.recs)
+            if (r.count != length) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int StoreCopyKey(int sourceKey, int targetKey) {
+    if (sourceKey == targetKey) return StoreErrArgument;
+    int n = StoreGroupCount();
+    if (n < 1) return StoreErrNoGroups;
+    for (int id = 1; id <= n; ++id)
+        StoreDeleteKey(id, targetKey);
+    int length = 0;
+    if (int rc = StoreGetRecordLength(1, sourceKey, &length); rc != StoreOk) return rc;
+
+    if (targetKey >= 1 && CanCopyWhole(sourceKey, length)) {
+        // The same records, indices and order that adding them one by one would make.
+        for (int id = 1; id <= n; ++id) {
+            Group& g = *FindGroupById(id);
+            KeyRecords* source = FindKey(g, sourceKey);
+            if (!source) continue;
+            try {
+                KeyRecords copy;
+                copy.recs.reserve(source->recs.size());
+                copy.values.reserve(source->recs.size() * static_cast<size_t>(length));
+                for (const Record& r : source->recs) {
+                    const float* v = source->valuesOf(r);
+                    copy.recs.push_back(
+                        {TheStore().nextSeq++, r.index, length, copy.values.size()});
+                    copy.values.insert(copy.values.end(), v, v + length);
+                }
+                g.recordCount += static_cast<int64_t>(copy.recs.size());
+                g.keys.emplace(targetKey, std::move(copy));
+            } catch (const std::bad_alloc&) {
+                return StoreErrNoMemory;
+            }
+        }
+        return StoreOk;
+    }
+
+    int widest = length;
+    for (const auto& g : TheStore().groups) {
+        auto it = g->keys.find(sourceKey);
+        if (it == g->keys.end()) continue;
+        for (const Record& r : it->second.recs)
+            widest = std::max(widest, static_cast<int>(r.count));
+    }
+    std::vector<float> buffer(static_cast<size_t>(widest));
+    for (int id = 1; id <= n; ++id) {
+        int m = 0;
+        if (int rc = StoreCountRecords(id, sourceKey, &m); rc != StoreOk) return rc;
+        for (int j = 1; j <= m; ++j) {
+            std::fill(buffer.begin(), buffer.end(), 0.0f);
+            if (int rc = StoreGetRecord(id, sourceKey, j, buffer.data()); rc != StoreOk) return rc;
+            if (int rc = StoreAddRecord(id, targetKey, length, buffer.data()); rc != StoreOk)
+                return rc;
+        }
+    }
+    return StoreOk;
+}
+
+void StoreForEachRecord(int group, const std::function<void(int, int, int, const float*)>& visit) {
+    Group* g = FindGroupById(group);
+    if (!g) return;
+    for (const OrderedRecord& o : GroupListOrder(*g))
+        visit(o.key, o.record->index, o.record->count, o.keyRecords->valuesOf(*o.record));
+}
+
+const std::vector<StoreKeyStatistics>& StoreStatistics() {
+    return TheStore().statistics;
+}
+
+const std::vector<StoreExtraEntry>& StoreExtraEntries() {
+    return TheStore().extras;
+}
