@@ -1,0 +1,95 @@
+// init: the first store file; dump: everything a store file holds, one line per item.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "history/Draws.h"
+#include "store/RecordStore.h"
+
+namespace {
+
+int LayOutFirstStore() {
+    const char* names[] = {"ShuangSeQiu", "QiXingCai"};
+    for (const char* name : names)
+        if (int rc = StoreAddGroup(name); rc != StoreOk) return rc;
+    for (int g = 3; g <= 10; ++g)
+        if (int rc = StoreAddGroup(("Lottery_" + std::to_string(g)).c_str()); rc != StoreOk)
+            return rc;
+    for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc})
+        for (int year = FirstYear(kind); year <= LastYear; ++year)
+            if (int rc = EnsureYearSlots(kind, year); rc != StoreOk) return rc;
+    return StoreOk;
+}
+
+int RunInit(const std::string& storePath, const std::vector<std::string>& args) {
+    if (!args.empty()) return CliExitUsage;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(storePath, ec))) {
+        std::fprintf(stderr, "%s already exists; it is left as it is\n", storePath.c_str());
+        return CliExitFailure;
+    }
+    StoreInit();
+    int rc = LayOutFirstStore();
+    if (rc == StoreOk) rc = StoreSaveFile(storePath.c_str());
+    StoreReset();
+    if (rc != StoreOk) {
+        std::fprintf(stderr, "init failed: %d\n", rc);
+        return CliExitFailure;
+    }
+    return CliExitOk;
+}
+
+void PrintFloats(const char* label, const std::vector<float>& values) {
+    std::printf(" %s", label);
+    for (float v : values) std::printf(" %g", static_cast<double>(v));
+}
+
+int RunDump(const std::string& storePath, const std::vector<std::string>& args) {
+    if (!args.empty()) return CliExitUsage;
+    StoreInit();
+    if (int rc = StoreLoadFile(storePath.c_str()); rc != StoreOk) {
+        StoreReset();
+        std::fprintf(stderr, "load failed: %d\n", rc);
+        return CliExitFailure;
+    }
+    char name[StoreGroupNameBuffer];
+    for (int id = 1; id <= StoreGroupCount(); ++id) {
+        StoreGetGroupName(id, name);
+        std::vector<std::string> lines;
+        long records = 0;
+        std::string buffer;
+        StoreForEachRecord(id, [&](int key, int index, int count, const float* values) {
+            ++records;
+            buffer = "record " + std::to_string(key) + " " + std::to_string(index);
+            char number[32];
+            for (int i = 0; i < count; ++i) {
+                std::snprintf(number, sizeof number, " %g", static_cast<double>(values[i]));
+                buffer += number;
+            }
+            lines.push_back(buffer);
+        });
+        std::printf("group %d %s records %ld entries %d\n", id, name, records,
+                    StoreGroupEntryCount(id));
+        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    }
+    std::printf("statistics %zu\n", StoreStatistics().size());
+    for (const StoreKeyStatistics& s : StoreStatistics()) {
+        std::printf("stat %d %d", s.key, s.count);
+        PrintFloats("mean", s.mean);
+        PrintFloats("variance", s.variance);
+        PrintFloats("maximum", s.maximum);
+        PrintFloats("minimum", s.minimum);
+        PrintFloats("absolute", s.absoluteSum);
+        std::printf("\n");
+    }
+    std::printf("extra %zu\n", StoreExtraEntries().size());
+    StoreReset();
+    return CliExitOk;
+}
+
+const CliRegistrar initCommand({"init", "init", RunInit});
+const CliRegistrar dumpCommand({"dump", "dump", RunDump});
+
+}  // namespace
