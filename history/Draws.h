@@ -7,7 +7,9 @@
 
 enum class LotteryKind : int { Ssq = 1, Qxc = 2 };
 
-constexpr int GroupOf(LotteryKind kind) { return static_cast<int>(kind); }
+constexpr int GroupOf(LotteryKind kind) {
+    return static_cast<int>(kind);
+}
 
 using DrawRecord = std::array<float, 10>;
 
@@ -17,28 +19,43 @@ constexpr int HighestEnteredIssue = 155;
 constexpr int LastYear = 2010;
 constexpr int SsqFirstYear = 2003;
 constexpr int QxcFirstYear = 2004;
-constexpr int FirstYear(LotteryKind kind) { return kind == LotteryKind::Ssq ? SsqFirstYear : QxcFirstYear; }
+constexpr int FirstYear(LotteryKind kind) {
+    return kind == LotteryKind::Ssq ? SsqFirstYear : QxcFirstYear;
+}
 
 // Reserved keys beside the year keys.
-constexpr int MultiPickScratchKey = 9999;  // group 1
-constexpr int MultiPickSavedKey = 9998;    // group 1
-constexpr int MultiPickMatchKey = 6666;    // group 1
-constexpr int SsqPickScratchKey = 8888;    // group 1
-constexpr int QxcPickScratchKey = 7777;    // group 2
-constexpr int SsqBackupKey(int year) { return year + 1000; }
-constexpr int QxcBackupKey(int year) { return year + 2000; }
+constexpr int MultiPickScratchKey = 9999; // group 1
+constexpr int MultiPickSavedKey = 9998;   // group 1
+constexpr int MultiPickMatchKey = 6666;   // group 1
+constexpr int SsqPickScratchKey = 8888;   // group 1
+constexpr int QxcPickScratchKey = 7777;   // group 2
+constexpr int SsqBackupKey(int year) {
+    return year + 1000;
+}
+constexpr int QxcBackupKey(int year) {
+    return year + 2000;
+}
 
-DrawRecord EmptySlot(LotteryKind kind);  // ten 0.0 (Ssq) or ten -1.0 (Qxc)
+// Every reader turns a stored value into an integer by truncation toward zero; values beyond
+// the int range (or NaN) from a damaged file saturate instead of being undefined.
+int TruncateValue(float value);
+
+DrawRecord EmptySlot(LotteryKind kind); // ten 0.0 (Ssq) or ten -1.0 (Qxc)
 bool IsFilledSlot(LotteryKind kind, const float* record);
 
-inline int DrawId(int year, int issue) { return year * 1000 + issue; }
+inline int DrawId(int year, int issue) {
+    return year * 1000 + issue;
+}
 std::string FormatDrawId(int year, int issue);
 
-// Reads a slot; false (buffer untouched) when the store has no such record.
+// Reads a slot; false (buffer untouched) when the store has no such record or the year key's
+// records are not ten values wide.
 bool ReadDraw(LotteryKind kind, int year, int issue, float* buffer);
 
-void FindNextIssue(LotteryKind kind);  // sets CurrentYear/CurrentIssue of the program state
+void FindNextIssue(LotteryKind kind); // sets CurrentYear/CurrentIssue of the program state
 int LatestIssueOfYear(LotteryKind kind, int year);
+// Lays the year key out to 200 slots: adds the lottery's empty records that are missing (200 for
+// a year without records); 0 or the first store error.
 int EnsureYearSlots(LotteryKind kind, int year);
 // 0 or a store error; an issue outside 1..200 is refused with StoreErrIndexRange, no slot touched.
 int WriteDraw(LotteryKind kind, int year, int issue, const float* record);

@@ -1,0 +1,264 @@
+#include "history/HistoryFile.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+#include "history/GbkText.h"
+#include "store/RecordStore.h"
+
+namespace {
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Whitespace-separated tokens read like "%19s" and "%d" would, without their hazards: a number
+// that does not fit 32 bits, a lone sign or a non-digit cannot be read, and once one read fails
+// every later read fails too, so a damaged file can only end the import early.
+class TokenReader {
+  public:
+    explicit TokenReader(std::FILE* file) : file_(file) {}
+
+    bool ReadWord(std::string& word, size_t maxLength) {
+        word.clear();
+        if (failed_ || !SkipSpace()) return Fail();
+        int c;
+        while (word.size() < maxLength && (c = Peek()) != EOF && !IsSpace(c)) {
+            word.push_back(static_cast<char>(c));
+            ++pos_;
+        }
+        return true;
+    }
+
+    bool ReadInt(int& value) {
+        if (failed_ || !SkipSpace()) return Fail();
+        bool negative = false;
+        int c = Peek();
+        if (c == '+' || c == '-') {
+            negative = c == '-';
+            ++pos_;
+            c = Peek();
+        }
+        if (c < '0' || c > '9') return Fail();
+        const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
+        int64_t magnitude = 0;
+        while ((c = Peek()) >= '0' && c <= '9') {
+            magnitude = magnitude * 10 + (c - '0');
+            if (magnitude > limit) return Fail();
+            ++pos_;
+        }
+        value = static_cast<int>(negative ? -magnitude : magnitude);
+        return true;
+    }
+
+  private:
+    static bool IsSpace(int c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+
+    bool Fail() {
+        failed_ = true;
+        return false;
+    }
+
+    int Peek() {
+        if (pos_ == size_ && !Refill()) return EOF;
+        return static_cast<unsigned char>(buffer_[pos_]);
+    }
+
+    bool Refill() {
+        size_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+        pos_ = 0;
+        return size_ > 0;
+    }
+
+    // False at the end of the file.
+    bool SkipSpace() {
+        int c;
+        while ((c = Peek()) != EOF && IsSpace(c))
+            ++pos_;
+        return c != EOF;
+    }
+
+    std::FILE* file_;
+    char buffer_[1 << 16];
+    size_t pos_ = 0;
+    size_t size_ = 0;
+    bool failed_ = false;
+};
+
+FilePtr OpenForReading(const std::string& path) {
+    FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    struct stat info;
+    if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
+    return file;
+}
+
+// The marker word; false when the file holds no word at all.
+bool ReadMarker(TokenReader& reader, std::string& marker) {
+    std::string word;
+    if (!reader.ReadWord(word, 19)) return false;
+    marker = GbkToUtf8(word).value_or(std::string());
+    return true;
+}
+
+int ReadSsqDraws(TokenReader& reader, Messages& messages) {
+    int count = 0;
+    int pending = 0;
+    for (;;) {
+        int drawId = pending;
+        if (pending == 0 && !reader.ReadInt(drawId)) break;
+        if (drawId < 2003001 || drawId > 2010999) {
+            messages.push_back({HistoryDataErrorText});
+            break;
+        }
+        const int year = drawId / 1000;
+        const int issue = drawId - year * 1000;
+        int balls[7];
+        bool complete = true;
+        for (int& ball : balls)
+            if (!reader.ReadInt(ball)) {
+                complete = false;
+                break;
+            }
+        if (!complete) break;
+        // The optional bonus ball is told from the next line's draw id by size alone.
+        int extra;
+        if (!reader.ReadInt(extra)) extra = -1;
+        DrawRecord record{};
+        for (int k = 0; k < 7; ++k)
+            record[k] = static_cast<float>(balls[k]);
+        record[7] = extra >= 1 && extra <= 16 ? static_cast<float>(extra) : 0.0f;
+        if (WriteDraw(LotteryKind::Ssq, year, issue, record.data()) != StoreOk) break;
+        ++count;
+        pending = extra > 33 ? extra : 0;
+    }
+    return count;
+}
+
+int ReadQxcDraws(TokenReader& reader, Messages& messages) {
+    int count = 0;
+    for (;;) {
+        int drawId;
+        if (!reader.ReadInt(drawId)) break;
+        if (drawId < 2004001 || drawId > 2010999) {
+            messages.push_back({HistoryDataErrorText});
+            break;
+        }
+        const int year = drawId / 1000;
+        const int issue = drawId - year * 1000;
+        DrawRecord record{};
+        bool complete = true;
+        for (int k = 0; k < 7; ++k) {
+            int digit;
+            if (!reader.ReadInt(digit) || digit < 0 || digit > 9) {
+                complete = false;
+                break;
+            }
+            record[k] = static_cast<float>(digit);
+        }
+        if (!complete) break;
+        if (WriteDraw(LotteryKind::Qxc, year, issue, record.data()) != StoreOk) break;
+        ++count;
+    }
+    return count;
+}
+
+// Slots beyond 200 (only a damaged file can hold them) are no draws of the year: their draw id
+// would name another year's slot or one that the import refuses.
+int SlotsToVisit(int group, int year) {
+    int count = 0;
+    if (StoreCountRecords(group, year, &count) != StoreOk) return -1;
+    return count < SlotsPerYear ? count : SlotsPerYear;
+}
+
+void AppendSsqLine(std::string& text, int year, int issue, const float* r) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d ", DrawId(year, issue));
+    text += buffer;
+    for (int k = 0; k < 8; ++k) {
+        if (!(r[k] > 0)) continue;
+        const int value = TruncateValue(r[k]);
+        std::snprintf(buffer, sizeof buffer, value < 10 ? "0%d " : "%d ", value);
+        text += buffer;
+    }
+    text += "\r\n";
+}
+
+void AppendQxcLine(std::string& text, int year, int issue, const float* r) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d ", DrawId(year, issue));
+    text += buffer;
+    for (int k = 0; k < 7; ++k) {
+        std::snprintf(buffer, sizeof buffer, "%d ", TruncateValue(r[k]));
+        text += buffer;
+    }
+    text += "\r\n";
+}
+
+} // namespace
+
+std::string HistoryAddedText(int count) {
+    return "成功添加" + std::to_string(count) + "条记录!";
+}
+
+Messages ReadHistoryFile(const std::string& path, LotteryKind kind) {
+    Messages messages;
+    FilePtr file = OpenForReading(path);
+    if (!file) return {{HistoryOpenReadFailedText}};
+    auto reader = std::make_unique<TokenReader>(file.get());
+    std::string marker;
+    if (!ReadMarker(*reader, marker)) return messages; // nothing in the file: nothing to say
+    const bool ssq = kind == LotteryKind::Ssq;
+    if (marker != (ssq ? "ssq" : "qxc"))
+        return {{ssq ? HistorySsqMarkerText : HistoryQxcMarkerText}};
+    const int count = ssq ? ReadSsqDraws(*reader, messages) : ReadQxcDraws(*reader, messages);
+    if (count > 0) messages.push_back({HistoryAddedText(count)});
+    return messages;
+}
+
+void RebuildBackupKeys(LotteryKind kind) {
+    const int group = GroupOf(kind);
+    const int width = kind == LotteryKind::Ssq ? 6 : 7;
+    for (int year = LastYear; year >= FirstYear(kind); --year) {
+        const int key = kind == LotteryKind::Ssq ? SsqBackupKey(year) : QxcBackupKey(year);
+        StoreDeleteKey(group, key);
+        const int slots = SlotsToVisit(group, year);
+        for (int issue = 1; issue <= slots; ++issue) {
+            DrawRecord r;
+            if (ReadDraw(kind, year, issue, r.data()) && IsFilledSlot(kind, r.data()))
+                StoreAddRecord(group, key, width, r.data());
+        }
+    }
+}
+
+std::string HistoryFileText(LotteryKind kind) {
+    const int group = GroupOf(kind);
+    const bool ssq = kind == LotteryKind::Ssq;
+    std::string text = ssq ? "ssq\r\n" : "qxc\r\n";
+    for (int year = LastYear; year >= FirstYear(kind); --year) {
+        int width = 0;
+        if (StoreGetRecordLength(group, year, &width) != StoreOk) continue;
+        const int slots = SlotsToVisit(group, year);
+        for (int issue = slots; issue >= 1; --issue) {
+            DrawRecord r;
+            if (!ReadDraw(kind, year, issue, r.data()) || !IsFilledSlot(kind, r.data())) continue;
+            if (ssq)
+                AppendSsqLine(text, year, issue, r.data());
+            else
+                AppendQxcLine(text, year, issue, r.data());
+        }
+    }
+    return text;
+}
+
+Messages WriteHistoryFile(const std::string& path, LotteryKind kind) {
+    const std::optional<std::string> bytes = Utf8ToGbk(HistoryFileText(kind));
+    FilePtr file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file || !bytes) return {{HistoryOpenWriteFailedText}};
+    // A short write or a failed close must not be reported as a saved backup.
+    bool ok = std::fwrite(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
+    ok = std::fclose(file.release()) == 0 && ok;
+    return {{ok ? HistorySavedText : HistoryOpenWriteFailedText}};
+}
