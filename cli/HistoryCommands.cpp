@@ -1,0 +1,86 @@
+// vantoric-cli import / export / list: the bulk import, the backup and the history list.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryRows.h"
+#include "history/ProgramState.h"
+
+namespace {
+
+bool ParseKind(const std::string& text, LotteryKind* kind) {
+    if (text == "ssq")
+        *kind = LotteryKind::Ssq;
+    else if (text == "qxc")
+        *kind = LotteryKind::Qxc;
+    else
+        return false;
+    return true;
+}
+
+// The store is saved only when DataModified is set; a save that fails is the command's failure.
+int Finish(const std::string& storePath, int status) {
+    if (int rc = CliFinish(storePath); rc != 0) {
+        std::fprintf(stderr, "save failed: %d\n", rc);
+        return CliExitFailure;
+    }
+    return status;
+}
+
+bool IsImportFailure(const Message& m) {
+    return m.text == HistoryOpenReadFailedText || m.text == HistorySsqMarkerText ||
+           m.text == HistoryQxcMarkerText || m.text == HistoryDataErrorText;
+}
+
+int RunImport(const std::string& storePath, const std::vector<std::string>& args) {
+    LotteryKind kind;
+    if (args.size() != 2 || !ParseKind(args[0], &kind)) return CliExitUsage;
+    if (!CliLoadStore(storePath)) return CliExitFailure;
+    const Messages messages = ReadHistoryFile(args[1], kind);
+    // As the program does: whatever the reader reported, the store counts as changed.
+    State().DataModified = true;
+    CliPrintMessages(messages);
+    int status = CliExitOk;
+    for (const Message& m : messages)
+        if (IsImportFailure(m)) status = CliExitFailure;
+    return Finish(storePath, status);
+}
+
+int RunExport(const std::string& storePath, const std::vector<std::string>& args) {
+    LotteryKind kind;
+    if (args.size() != 2 || !ParseKind(args[0], &kind)) return CliExitUsage;
+    if (!CliLoadStore(storePath)) return CliExitFailure;
+    RebuildBackupKeys(kind);
+    const Messages messages = WriteHistoryFile(args[1], kind);
+    CliPrintMessages(messages);
+    const bool saved = !messages.empty() && messages.back().text == HistorySavedText;
+    return Finish(storePath, saved ? CliExitOk : CliExitFailure);
+}
+
+void PrintCells(const std::vector<std::string>& cells) {
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += '\t';
+        line += cells[i];
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+int RunList(const std::string& storePath, const std::vector<std::string>& args) {
+    LotteryKind kind;
+    if (args.size() != 1 || !ParseKind(args[0], &kind)) return CliExitUsage;
+    if (!CliLoadStore(storePath)) return CliExitFailure;
+    PrintCells(HistoryHeadings(kind));
+    for (const HistoryRow& row : HistoryRowList(kind))
+        PrintCells(HistoryRowCells(kind, row.year, row.issue));
+    return Finish(storePath, CliExitOk);
+}
+
+const CliRegistrar importCommand({"import", "import ssq|qxc FILE", RunImport});
+const CliRegistrar exportCommand({"export", "export ssq|qxc FILE", RunExport});
+const CliRegistrar listCommand({"list", "list ssq|qxc", RunList});
+
+} // namespace
