@@ -1,0 +1,66 @@
+// Prize check of a compound double-colour-ball ticket against one stored draw.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "history/Messages.h"
+
+constexpr int PrizeTierCount = 8; // tier 0 = no prize
+using PrizeTally = std::array<int32_t, PrizeTierCount>;
+
+// Values 0 to 7 of a draw slot as integers: six reds, the blue ball, the bonus blue (0 = none).
+struct SsqPrizeDraw {
+    std::array<int, 6> reds{};
+    int blue = 0;
+    int bonus = 0;
+};
+
+int GetPrizeTier(const SsqPrizeDraw& draw, const int* betReds, int betBlue);
+// Counts the tiers of every bet of six chosen reds with one chosen blue. Both lists ascending,
+// without repeats, reds 1..33 and blues 1..16.
+PrizeTally TallyPrizes(const SsqPrizeDraw& draw, const std::vector<int>& reds,
+                       const std::vector<int>& blues);
+// The ten report lines as one text.
+std::string FormatPrizeReport(const PrizeTally& tally);
+
+constexpr int PrizeIssueLow = 2004001;
+constexpr int PrizeIssueHigh = 2014200;
+
+// The issue field as the toolkit validates it. A text that is no whole number keeps the previous
+// code; a whole number out of range is taken (saturated to int) and refused later.
+struct IssueFieldReading {
+    bool valid = false;
+    int issueCode = 0;
+    Messages messages; // the validation message, if any
+};
+IssueFieldReading ReadIssueField(const std::string& text, int previousCode);
+
+struct PrizeCheckTicks {
+    std::array<bool, 33> reds{};  // reds[n - 1] is red n
+    std::array<bool, 16> blues{}; // blues[n - 1] is blue n
+};
+
+// What the dialog keeps between presses: the values of its last reading of the controls.
+struct PrizeCheckState {
+    int issueCode = 0;
+    PrizeCheckTicks ticks;
+};
+
+// DrawId of the newest filled double-colour-ball slot (years 2010..2003, issues 160..1), or 0.
+int NewestSsqDrawId();
+// A freshly opened dialog: nothing ticked, the newest draw in the issue field.
+PrizeCheckState OpenPrizeCheck();
+
+struct PrizeCheckResult {
+    Messages messages;
+    bool focusIssueField = false; // the field failed validation
+    bool reported = false;        // the last message is the report
+    PrizeTally tally{};
+};
+
+// One press of the check button with the field's text and the boxes' ticks. Reads the store only.
+PrizeCheckResult CheckPrizes(PrizeCheckState& state, const std::string& issueText,
+                             const PrizeCheckTicks& ticks);
