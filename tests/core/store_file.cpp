@@ -1,0 +1,329 @@
+// Store file: byte layout, reader tests, scrambling, and saves that never lose the old file.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "store/RecordStore.h"
+#include "store/StoreFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Builds unscrambled store file content field by field.
+struct Bytes {
+    std::vector<uint8_t> b;
+    Bytes& raw(const std::string& s) {
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Bytes& u8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
+    Bytes& i32(int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
+        return *this;
+    }
+    Bytes& f32(float f) {
+        int32_t v;
+        std::memcpy(&v, &f, 4);
+        return i32(v);
+    }
+    Bytes& header(uint8_t version, int32_t groups) {
+        return raw("User-UserInfo").u8(version).i32(groups);
+    }
+    Bytes& group(const std::string& name) { return i32(int32_t(name.size())).raw(name); }
+};
+
+// The 59-byte example: one group "A", one record (key 1, value 1.0), nothing else.
+std::vector<uint8_t> Example() {
+    Bytes x;
+    x.header(2, 1).group("A").i32(1);        // one record
+    x.i32(1).i32(1).i32(1).f32(1.0f).i32(0); // key, count, index, value, no sub-entries
+    x.i32(0).i32(0).i32(0);                  // no group entries, statistics, extra entries
+    return x.b;
+}
+
+std::vector<uint8_t> ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class StoreFileTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        StoreReset();
+        StoreInit();
+        dir = fs::temp_directory_path() /
+              ("store_file_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        StoreReset();
+        fs::remove_all(dir);
+    }
+};
+
+TEST_F(StoreFileTest, ExampleLoadsAndIsWrittenByteForByte) {
+    const auto example = Example();
+    ASSERT_EQ(example.size(), 59u);
+    ASSERT_EQ(StoreLoadPlainBytes(example), StoreOk);
+    char name[StoreGroupNameBuffer];
+    ASSERT_EQ(StoreGroupCount(), 1);
+    ASSERT_EQ(StoreGetGroupName(1, name), StoreOk);
+    EXPECT_STREQ(name, "A");
+    float v = 0;
+    EXPECT_EQ(StoreGetRecord(1, 1, 1, &v), StoreOk);
+    EXPECT_EQ(v, 1.0f);
+    EXPECT_EQ(StoreSavePlainBytes(), example);
+
+    // Version 1: no sub-entry count after the value, no group-entry count after the record.
+    Bytes v1;
+    v1.header(1, 1).group("A").i32(1).i32(1).i32(1).i32(1).f32(1.0f).i32(0).i32(0);
+    StoreReset();
+    ASSERT_EQ(StoreLoadPlainBytes(v1.b), StoreOk);
+    EXPECT_EQ(StoreSavePlainBytes(), example); // written back as version 2
+}
+
+TEST_F(StoreFileTest, EverythingCarriedSurvivesARoundTrip) {
+    Bytes x;
+    x.header(2, 2).group("ShuangSeQiu").i32(3);
+    x.i32(2007).i32(2).i32(1).f32(1.5f).f32(-2.0f).i32(1); // one sub-entry
+    x.i32(4).i32(2).i32(10).i32(11).i32(20).i32(21);       // tag 4, n 2, A, B
+    x.i32(0).i32(1).i32(1).f32(7).i32(0);                  // key 0 is legal in a file
+    x.i32(2007).i32(2).i32(2).f32(3).f32(4).i32(0);
+    x.i32(1).i32(1).i32(2).i32(0).i32(0).i32(1).i32(99); // one group entry, vector of 1
+    x.group("B").i32(0).i32(0);
+    x.i32(1).i32(2007).i32(2); // one statistics entry over two positions
+    for (float f : {1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f, 8.f, 9.f, 10.f})
+        x.f32(f);
+    x.i32(1);
+    for (int i = 1; i <= 7; ++i)
+        x.i32(i * 11);
+    ASSERT_EQ(StoreLoadPlainBytes(x.b), StoreOk);
+    EXPECT_EQ(StoreGroupEntryCount(1), 1);
+    ASSERT_EQ(StoreStatistics().size(), 1u);
+    EXPECT_EQ(StoreStatistics()[0].absoluteSum[1], 10.0f);
+    ASSERT_EQ(StoreExtraEntries().size(), 1u);
+    EXPECT_EQ(StoreExtraEntries()[0][6], 77);
+    EXPECT_EQ(StoreSavePlainBytes(), x.b);
+
+    // And through the scrambled file on disk.
+    const fs::path file = dir / "DerevadEzor";
+    ASSERT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    StoreReset();
+    ASSERT_EQ(StoreLoadFile(file.c_str()), StoreOk);
+    EXPECT_EQ(StoreSavePlainBytes(), x.b);
+    // Bytes after the last extra entry are ignored.
+    x.raw("trailing");
+    ASSERT_EQ(StoreLoadPlainBytes(x.b), StoreOk);
+}
+
+TEST_F(StoreFileTest, ReaderRefusesMalformedContent) {
+    auto withGroup = [](const std::string& name, int32_t length) {
+        Bytes x;
+        x.header(2, 1).i32(length).raw(name);
+        return x.b;
+    };
+    Bytes wrongMagic;
+    wrongMagic.raw("Vser-UserInfo").u8(2).i32(0).i32(0).i32(0);
+    Bytes twelve;
+    twelve.raw("User-UserInf");
+    Bytes duplicate;
+    duplicate.header(2, 2).group("A").i32(0).i32(0).group("A").i32(0).i32(0).i32(0).i32(0);
+    auto entries = [](int32_t q) {
+        Bytes x;
+        x.header(2, 1).group("A").i32(0).i32(q);
+        for (int32_t e = 0; e < q; ++e)
+            x.i32(1).i32(1).i32(0).i32(0).i32(0);
+        x.i32(0).i32(0);
+        return x.b;
+    };
+    Bytes hugeRecords; // 40 bytes that claim 2147483647 records
+    hugeRecords.header(2, 1).group("AB").i32(2147483647).i32(1).i32(1).i32(1);
+    Bytes hugeValues;
+    hugeValues.header(2, 1).group("A").i32(1).i32(1).i32(2147483647).i32(1);
+    Bytes badIndex;
+    badIndex.header(2, 1).group("A").i32(1).i32(1).i32(1).i32(0).f32(1).i32(0).i32(0).i32(0).i32(0);
+    Bytes negativeGroups;
+    negativeGroups.header(2, -1);
+    Bytes badEntry; // fourth field above the third
+    badEntry.header(2, 1).group("A").i32(0).i32(1).i32(1).i32(1).i32(1).i32(2).i32(0).i32(0).i32(0);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int expected;
+    };
+    std::vector<Case> cases = {
+        {"version 3", Bytes().header(3, 0).b, StoreErrVersion},
+        {"version 0", Bytes().header(0, 0).b, StoreErrVersion},
+        {"first magic byte", wrongMagic.b, StoreErrMagic},
+        {"12 bytes", twelve.b, StoreErrMagic},
+        {"empty", {}, StoreErrMagic},
+        {"no version byte", Bytes().raw("User-UserInfo").b, StoreErrFile},
+        {"no group count", Bytes().raw("User-UserInfo").u8(2).b, StoreErrFile},
+        {"negative group count", negativeGroups.b, StoreErrFile},
+        {"name length 0", withGroup("", 0), StoreErrFile},
+        {"name length 255", withGroup(std::string(255, 'n'), 255), StoreErrFile},
+        {"short name", withGroup("abc", 5), StoreErrShortName},
+        {"duplicate group", duplicate.b, StoreErrGroupExists},
+        {"10001 group entries", entries(10001), StoreErrFile},
+        {"10000 group entries", entries(10000), StoreOk},
+        {"record count beyond the file", hugeRecords.b, StoreErrFile},
+        {"value count beyond the file", hugeValues.b, StoreErrFile},
+        {"index 0", badIndex.b, StoreErrFile},
+        {"group entry fields", badEntry.b, StoreErrFile},
+        {"no statistics count", Bytes().header(2, 0).b, StoreErrFile},
+    };
+    ASSERT_EQ(hugeRecords.b.size(), 40u);
+    for (const Case& c : cases) {
+        StoreReset();
+        EXPECT_EQ(StoreLoadPlainBytes(c.bytes), c.expected) << c.what;
+    }
+}
+
+TEST_F(StoreFileTest, HeaderFailuresLeaveTheStoreAsItWas) {
+    ASSERT_EQ(StoreAddGroup("kept"), StoreOk);
+    EXPECT_EQ(StoreLoadPlainBytes(Bytes().header(3, 0).b), StoreErrVersion);
+    EXPECT_EQ(StoreLoadFile((dir / "missing").c_str()), StoreErrFile);
+    EXPECT_EQ(StoreLoadFile(nullptr), StoreErrArgument);
+    EXPECT_EQ(StoreSaveFile(nullptr), StoreErrArgument);
+    EXPECT_EQ(StoreHasGroupName("kept"), 1);
+}
+
+TEST_F(StoreFileTest, EveryTruncationFailsCleanly) {
+    Bytes x;
+    x.header(2, 1).group("AB").i32(1).i32(3).i32(1).i32(1).f32(2).i32(1).i32(1).i32(1).i32(5).i32(
+        6);
+    x.i32(1).i32(1).i32(1).i32(1).i32(0).i32(0).i32(1).i32(3).i32(1);
+    for (int i = 0; i < 5; ++i)
+        x.f32(1);
+    x.i32(1);
+    for (int i = 0; i < 7; ++i)
+        x.i32(i);
+    ASSERT_EQ(StoreLoadPlainBytes(x.b), StoreOk);
+    for (size_t n = 0; n < x.b.size(); ++n) {
+        std::vector<uint8_t> cut(x.b.begin(), x.b.begin() + static_cast<std::ptrdiff_t>(n));
+        StoreReset();
+        EXPECT_NE(StoreLoadPlainBytes(cut), StoreOk) << n;
+    }
+}
+
+TEST_F(StoreFileTest, ScramblingUsesTheFirst41KeyCharacters) {
+    const std::string key = "Dpeq ckw fzv sowzdqa njsk, Aek cqu Azdlqk!";
+    std::vector<uint8_t> plain(100, 0);
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<uint8_t>(i * 7);
+    auto scrambled = plain;
+    StoreScrambleBytes(scrambled);
+    EXPECT_EQ(scrambled[0], uint8_t(plain[0] - key[0])); // 0 - 'D' wraps to 256 - 68
+    EXPECT_EQ(scrambled[0], 188);
+    EXPECT_EQ(scrambled[40], uint8_t(plain[40] - key[40]));
+    EXPECT_EQ(scrambled[41], uint8_t(plain[41] - key[0]));
+    auto back = scrambled;
+    StoreUnscrambleBytes(back);
+    EXPECT_EQ(back, plain);
+
+    // On disk the 59-byte example is stored scrambled, same length.
+    ASSERT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
+    const fs::path file = dir / "DerevadEzor";
+    ASSERT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    auto disk = ReadFile(file);
+    auto expected = Example();
+    StoreScrambleBytes(expected);
+    EXPECT_EQ(disk, expected);
+}
+
+TEST_F(StoreFileTest, TheWorkingFolderIsNeverTouched) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    WriteFile(dir / "u", {'m', 'i', 'n', 'e'});
+    ASSERT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
+    EXPECT_EQ(StoreSaveFile("DerevadEzor"), StoreOk);
+    EXPECT_EQ(StoreLoadFile("DerevadEzor"), StoreOk);
+    EXPECT_EQ(StoreLoadFile("missing"), StoreErrFile);
+    EXPECT_EQ(ReadFile(dir / "u"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DerevadEzor", "u"}));
+    fs::current_path(before);
+}
+
+TEST_F(StoreFileTest, AFailedSaveKeepsThePreviousFileWhole) {
+    const fs::path file = dir / "DerevadEzor";
+    ASSERT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
+    ASSERT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    const auto old = ReadFile(file);
+
+    // A store too big for the file size limit: every write past it fails.
+    std::vector<float> values(1000, 3.0f);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(StoreAddRecord(1, 5, 1000, values.data()), StoreOk);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int rc = StoreSaveFile(file.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(rc, StoreErrFile);
+    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(StoreSaveFile((dir / "no such folder" / "DerevadEzor").c_str()), StoreErrFile);
+    EXPECT_EQ(ReadFile(file), old);
+}
+
+} // namespace
+
+namespace {
+
+// A file may carry indices that adds never make; lookups then take the first match in list
+// order and deletes renumber as usual.
+TEST_F(StoreFileTest, IndicesAreTakenAsTheFileGivesThem) {
+    Bytes x;
+    x.header(2, 1).group("A").i32(3);
+    for (auto [index, value] : {std::pair{3, 30.f}, {1, 10.f}, {1, 11.f}})
+        x.i32(5).i32(1).i32(index).f32(value).i32(0);
+    x.i32(0).i32(0).i32(0);
+    ASSERT_EQ(StoreLoadPlainBytes(x.b), StoreOk);
+    float v = 0;
+    ASSERT_EQ(StoreGetRecord(1, 5, 1, &v), StoreOk);
+    EXPECT_EQ(v, 10.0f);
+    ASSERT_EQ(StoreGetRecord(1, 5, 3, &v), StoreOk);
+    EXPECT_EQ(v, 30.0f);
+    EXPECT_EQ(StoreGetRecord(1, 5, 2, &v), StoreErrNoRecord);
+    ASSERT_EQ(StoreDeleteRecord(1, 5, 1), StoreOk);
+    ASSERT_EQ(StoreGetRecord(1, 5, 2, &v), StoreOk); // 3 became 2
+    EXPECT_EQ(v, 30.0f);
+    ASSERT_EQ(StoreGetRecord(1, 5, 1, &v), StoreOk);
+    EXPECT_EQ(v, 11.0f);
+    EXPECT_EQ(StoreKeepRecords(1, 5, [](const float* f, int) { return f[0] > 20; }), 1);
+    ASSERT_EQ(StoreGetRecord(1, 5, 1, &v), StoreOk);
+    EXPECT_EQ(v, 30.0f);
+}
+
+} // namespace

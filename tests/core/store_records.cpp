@@ -1,0 +1,257 @@
+// Record store operations: result codes, check order, indices and list order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "store/RecordStore.h"
+
+namespace {
+
+class RecordStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StoreReset();
+        StoreInit();
+    }
+    void TearDown() override { StoreReset(); }
+
+    static void AddGroups(int n) {
+        for (int i = 1; i <= n; ++i)
+            ASSERT_EQ(StoreAddGroup(("G" + std::to_string(i)).c_str()), StoreOk);
+    }
+    static int Add(int group, int key, std::vector<float> values) {
+        return StoreAddRecord(group, key, static_cast<int>(values.size()), values.data());
+    }
+    static int Count(int group, int key) {
+        int n = -1;
+        EXPECT_EQ(StoreCountRecords(group, key, &n), StoreOk);
+        return n;
+    }
+    static float First(int group, int key, int index) {
+        float buffer[16] = {-99};
+        EXPECT_EQ(StoreGetRecord(group, key, index, buffer), StoreOk);
+        return buffer[0];
+    }
+    // (key, index, first value) of every record in list order.
+    static std::vector<std::tuple<int, int, float>> ListOrder(int group) {
+        std::vector<std::tuple<int, int, float>> out;
+        StoreForEachRecord(group, [&](int key, int index, int, const float* v) {
+            out.emplace_back(key, index, v[0]);
+        });
+        return out;
+    }
+};
+
+TEST_F(RecordStoreTest, GroupNamesIdsAndLimits) {
+    std::string longest(254, 'x');
+    EXPECT_EQ(StoreAddGroup(longest.c_str()), StoreOk);
+    EXPECT_EQ(StoreAddGroup(std::string(255, 'y').c_str()), StoreErrGroupName);
+    EXPECT_EQ(StoreAddGroup(""), StoreErrGroupName);
+    EXPECT_EQ(StoreAddGroup(nullptr), StoreErrArgument);
+    EXPECT_EQ(StoreAddGroup(longest.c_str()), StoreErrGroupExists);
+    EXPECT_EQ(StoreAddGroup("a"), StoreOk);
+    EXPECT_EQ(StoreAddGroup("A"), StoreOk); // names are case-sensitive
+    for (int i = StoreGroupCount(); i < 1000; ++i)
+        ASSERT_EQ(StoreAddGroup(("n" + std::to_string(i)).c_str()), StoreOk);
+    EXPECT_EQ(StoreAddGroup("one too many"), StoreErrTooManyGroups);
+
+    char name[StoreGroupNameBuffer];
+    EXPECT_EQ(StoreGetGroupName(2, name), StoreOk);
+    EXPECT_STREQ(name, "a");
+    EXPECT_EQ(StoreGetGroupName(1001, name), StoreErrNoSuchGroup);
+    EXPECT_EQ(StoreGetGroupName(1, nullptr), StoreErrArgument);
+    int id = 0;
+    EXPECT_EQ(StoreFindGroup("A", &id), StoreOk);
+    EXPECT_EQ(id, 3);
+    EXPECT_EQ(StoreFindGroup("missing", &id), StoreErrNoSuchName);
+    EXPECT_EQ(StoreFindGroup(nullptr, &id), StoreErrArgument);
+    EXPECT_EQ(StoreHasGroupName("a"), 1);
+    EXPECT_EQ(StoreHasGroupName("b"), 0);
+    EXPECT_EQ(StoreHasGroup(1000), 1);
+    EXPECT_EQ(StoreHasGroup(1001), 0);
+    EXPECT_EQ(StoreHasGroup(0), 0);
+}
+
+TEST_F(RecordStoreTest, RemovingAGroupRenumbersTheLaterOnes) {
+    AddGroups(3);
+    ASSERT_EQ(Add(3, 7, {3}), StoreOk);
+    EXPECT_EQ(StoreRemoveGroup("G1"), StoreOk);
+    EXPECT_EQ(StoreRemoveGroup("G1"), StoreErrNoSuchName);
+    EXPECT_EQ(StoreRemoveGroup(nullptr), StoreErrArgument);
+    char name[StoreGroupNameBuffer];
+    ASSERT_EQ(StoreGetGroupName(1, name), StoreOk);
+    EXPECT_STREQ(name, "G2");
+    ASSERT_EQ(StoreGetGroupName(2, name), StoreOk);
+    EXPECT_STREQ(name, "G3");
+    EXPECT_EQ(First(2, 7, 1), 3.0f);
+    EXPECT_EQ(StoreGroupCount(), 2);
+    StoreClearGroups();
+    EXPECT_EQ(StoreGroupCount(), 0);
+    EXPECT_EQ(StoreAddGroup("new"), StoreOk);
+    int id = 0;
+    EXPECT_EQ(StoreFindGroup("new", &id), StoreOk);
+    EXPECT_EQ(id, 1);
+}
+
+TEST_F(RecordStoreTest, AddRecordChecksInOrder) {
+    AddGroups(2);
+    float v[10] = {};
+    EXPECT_EQ(StoreAddRecord(1, 0, 0, v), StoreErrArgument); // count before key
+    EXPECT_EQ(StoreAddRecord(1, 5, 1, nullptr), StoreErrArgument);
+    EXPECT_EQ(StoreAddRecord(3, 0, 10, v), StoreErrNoRecord); // key before group
+    EXPECT_EQ(StoreAddRecord(3, 2007, 10, v), StoreErrNoSuchGroup);
+    EXPECT_EQ(StoreAddRecord(1, 2007, 10, v), StoreOk);
+    // One value count per key across all groups.
+    EXPECT_EQ(StoreAddRecord(2, 2007, 7, v), StoreErrValueCount);
+    EXPECT_EQ(StoreAddRecord(2, 2007, 10, v), StoreOk);
+    EXPECT_EQ(Count(2, 2007), 1);
+    EXPECT_EQ(Count(1, 2007), 1);
+}
+
+TEST_F(RecordStoreTest, IndicesFollowAddsAndDeletes) {
+    AddGroups(1);
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f})
+        ASSERT_EQ(Add(1, 9, {x, -x}), StoreOk);
+    ASSERT_EQ(Add(1, 8, {80, 0}), StoreOk);
+    EXPECT_EQ(StoreDeleteRecord(1, 9, 3), StoreOk);
+    EXPECT_EQ(Count(1, 9), 4);
+    EXPECT_EQ(First(1, 9, 3), 4.0f);
+    EXPECT_EQ(First(1, 9, 4), 5.0f);
+    EXPECT_EQ(StoreDeleteRecord(1, 9, 5), StoreErrIndexRange);
+    EXPECT_EQ(StoreDeleteRecord(1, 9, 0), StoreErrIndexRange);
+    EXPECT_EQ(StoreDeleteRecord(0, 9, 1), StoreErrArgument);
+    EXPECT_EQ(StoreDeleteRecord(2, 9, 1), StoreErrNoSuchGroup);
+    ASSERT_EQ(Add(1, 9, {6, -6}), StoreOk);
+    EXPECT_EQ(First(1, 9, 5), 6.0f);
+    using T = std::tuple<int, int, float>;
+    EXPECT_EQ(ListOrder(1),
+              (std::vector<T>{{9, 1, 1}, {9, 2, 2}, {9, 3, 4}, {9, 4, 5}, {8, 1, 80}, {9, 5, 6}}));
+}
+
+TEST_F(RecordStoreTest, GetAndSetLeaveTheBufferAloneOnFailure) {
+    AddGroups(1);
+    ASSERT_EQ(Add(1, 4, {1, 2, 3}), StoreOk);
+    float buffer[3] = {7, 7, 7};
+    const float untouched[3] = {7, 7, 7};
+    for (int index : {0, 2}) {
+        EXPECT_EQ(StoreGetRecord(1, 4, index, buffer), StoreErrIndexRange);
+        EXPECT_EQ(0, memcmp(buffer, untouched, sizeof buffer));
+    }
+    EXPECT_EQ(StoreGetRecord(1, 5, 1, buffer), StoreErrIndexRange); // key not held: count 0
+    EXPECT_EQ(StoreGetRecord(0, 4, 1, buffer), StoreErrArgument);
+    EXPECT_EQ(StoreGetRecord(2, 4, 1, buffer), StoreErrNoSuchGroup);
+    EXPECT_EQ(StoreGetRecord(1, 4, 1, nullptr), StoreErrArgument);
+    EXPECT_EQ(0, memcmp(buffer, untouched, sizeof buffer));
+
+    const float next[3] = {9, 8, 7};
+    EXPECT_EQ(StoreSetRecord(1, 4, 2, next), StoreErrIndexRange);
+    EXPECT_EQ(StoreSetRecord(1, 4, 1, nullptr), StoreErrArgument);
+    EXPECT_EQ(StoreSetRecord(1, 4, 1, next), StoreOk);
+    EXPECT_EQ(StoreGetRecord(1, 4, 1, buffer), StoreOk);
+    EXPECT_EQ(0, memcmp(buffer, next, sizeof buffer));
+    EXPECT_EQ(StorePeekRecord(1, 4, 1)[2], 7.0f);
+    EXPECT_EQ(StorePeekRecord(1, 4, 2), nullptr);
+}
+
+TEST_F(RecordStoreTest, CountsLengthsAndKeyLists) {
+    AddGroups(1);
+    int n = -1;
+    EXPECT_EQ(StoreCountRecords(0, 1, &n), StoreErrArgument);
+    EXPECT_EQ(StoreCountRecords(5, 1, &n), StoreErrNoSuchGroup);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(StoreCountRecords(1, -3, &n), StoreOk);
+    EXPECT_EQ(n, 0);
+    for (int key : {5, 3, 5, 7, 3})
+        ASSERT_EQ(Add(1, key, {1}), StoreOk);
+    int keys[8] = {};
+    EXPECT_EQ(StoreListKeys(1, keys, &n), StoreOk);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(std::vector<int>(keys, keys + 3), (std::vector<int>{5, 3, 7}));
+    EXPECT_EQ(StoreListKeys(2, keys, &n), StoreErrNoSuchGroup);
+    EXPECT_EQ(StoreListKeys(1, nullptr, &n), StoreErrArgument);
+    EXPECT_EQ(StoreGetRecordLength(1, 5, &n), StoreOk);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(StoreGetRecordLength(1, 6, &n), StoreErrNoRecord);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(StoreGetRecordLength(2, 5, &n), StoreErrNoSuchGroup);
+}
+
+TEST_F(RecordStoreTest, DeleteKeyAndClearGroup) {
+    AddGroups(2);
+    ASSERT_EQ(Add(1, 1, {1}), StoreOk);
+    ASSERT_EQ(Add(1, 2, {2}), StoreOk);
+    ASSERT_EQ(Add(1, 1, {3}), StoreOk);
+    EXPECT_EQ(StoreDeleteKey(1, 99), StoreKeyDeleted);
+    EXPECT_EQ(StoreDeleteKey(3, 1), StoreErrNoSuchGroup);
+    EXPECT_EQ(StoreDeleteKey(1, 1), StoreKeyDeleted);
+    EXPECT_EQ(Count(1, 1), 0);
+    EXPECT_EQ(Count(1, 2), 1);
+    // A deleted key may come back with another value count.
+    EXPECT_EQ(Add(2, 1, {1, 2}), StoreOk);
+    EXPECT_EQ(StoreClearGroup(1), StoreOk);
+    EXPECT_EQ(Count(1, 2), 0);
+    EXPECT_EQ(StoreClearGroup(9), StoreErrNoSuchGroup);
+}
+
+TEST_F(RecordStoreTest, CopyKey) {
+    EXPECT_EQ(StoreCopyKey(1, 2), StoreErrNoGroups);
+    AddGroups(2);
+    ASSERT_EQ(Add(1, 50, {1}), StoreOk);
+    ASSERT_EQ(Add(2, 50, {2}), StoreOk);
+    EXPECT_EQ(StoreCopyKey(50, 50), StoreErrArgument);
+    EXPECT_EQ(Count(1, 50), 1);
+    // A source that group 1 lacks removes the target everywhere and fails.
+    EXPECT_EQ(StoreCopyKey(77, 50), StoreErrNoRecord);
+    EXPECT_EQ(Count(1, 50), 0);
+    EXPECT_EQ(Count(2, 50), 0);
+
+    for (float x : {1.0f, 2.0f, 3.0f})
+        ASSERT_EQ(Add(1, 10, {x, x}), StoreOk);
+    ASSERT_EQ(Add(2, 10, {4, 4}), StoreOk);
+    ASSERT_EQ(Add(1, 20, {9}), StoreOk); // old target with another value count
+    EXPECT_EQ(StoreCopyKey(10, 20), StoreOk);
+    EXPECT_EQ(Count(1, 20), 3);
+    EXPECT_EQ(Count(2, 20), 1);
+    EXPECT_EQ(First(1, 20, 3), 3.0f);
+    EXPECT_EQ(First(2, 20, 1), 4.0f);
+    int length = 0;
+    EXPECT_EQ(StoreGetRecordLength(1, 20, &length), StoreOk);
+    EXPECT_EQ(length, 2);
+    using T = std::tuple<int, int, float>;
+    EXPECT_EQ(
+        ListOrder(1),
+        (std::vector<T>{{10, 1, 1}, {10, 2, 2}, {10, 3, 3}, {20, 1, 1}, {20, 2, 2}, {20, 3, 3}}));
+    // Copying to key 0 fails at the first add.
+    EXPECT_EQ(StoreCopyKey(10, 0), StoreErrNoRecord);
+}
+
+TEST_F(RecordStoreTest, KeepRecordsEqualsDeletingOneByOne) {
+    AddGroups(1);
+    auto fill = [] {
+        StoreDeleteKey(1, 5);
+        StoreDeleteKey(1, 6);
+        for (int i = 1; i <= 40; ++i) {
+            ASSERT_EQ(Add(1, 5, {float(i), float(i % 3)}), StoreOk);
+            if (i % 10 == 0) ASSERT_EQ(Add(1, 6, {float(100 + i), 0}), StoreOk);
+        }
+    };
+    fill();
+    // Reference: delete every record whose second value is 0, one by one from the end.
+    for (int index = 40; index >= 1; --index)
+        if (StorePeekRecord(1, 5, index)[1] == 0)
+            ASSERT_EQ(StoreDeleteRecord(1, 5, index), StoreOk);
+    auto expected = ListOrder(1);
+
+    fill();
+    EXPECT_EQ(StoreKeepRecords(1, 5, [](const float* v, int) { return v[1] != 0; }), 13);
+    EXPECT_EQ(ListOrder(1), expected);
+    EXPECT_EQ(Count(1, 5), 27);
+    EXPECT_EQ(StoreKeepRecords(1, 5, [](const float*, int) { return false; }), 27);
+    EXPECT_EQ(Count(1, 5), 0);
+    EXPECT_EQ(StoreKeepRecords(2, 5, [](const float*, int) { return true; }), StoreErrNoSuchGroup);
+}
+
+} // namespace
