@@ -1,0 +1,77 @@
+// Single-pick analysis of both lotteries: one chosen ticket scored against every stored draw of
+// a year range. Results are records of the store (group 1 key 8888, group 2 key 7777) in listing
+// order; the list texts are made here so the dialogs and the CLI show the same cells.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "history/Draws.h"
+#include "history/Messages.h"
+
+constexpr int SsqRedCount = 33;
+constexpr int SsqTicketReds = 6;
+constexpr int QxcPositions = 7;
+constexpr int QxcNoDigit = -1;
+
+// Both inclusive; scanned from upper down to lower.
+struct YearRange {
+    int upper = LastYear;
+    int lower = SsqFirstYear;
+};
+
+// The text of the year box converted as the dialogs do ("全部" or any non-number gives 0).
+int YearFromText(const std::string& text);
+// Double-colour ball: 2003..2010 gives that single year, anything else 2010..2003.
+YearRange SsqYearRange(const std::string& yearText);
+// Seven-star: above 2000 and at most 2010 gives that single year, anything else 2010..2003.
+YearRange QxcYearRange(const std::string& yearText);
+
+// Year box entries: "全部", then 2010 down to the lottery's first year.
+std::vector<std::string> YearBoxEntries(LotteryKind kind);
+
+struct SsqChosenReds {
+    int count = 0;                         // 6 when accepted, 0 when rejected
+    std::array<int, SsqTicketReds> reds{}; // ascending
+    int sum = 0;
+    int ac = 0;
+    int span = 0;
+    std::string zoneText; // "%d : %d : %d"
+    YearRange years;
+    Messages messages; // the rejection, if any
+};
+
+// ticked[n - 1] is the box of red n. On acceptance also writes the six reds and four zeros
+// into SsqPickDraw of the program state; a rejection leaves it alone.
+SsqChosenReds ReadChosenReds(const std::array<bool, SsqRedCount>& ticked,
+                             const std::string& yearText);
+
+// Tick flags for the entries 0 to 5 of a handed-over ticket (values outside 1..33 tick nothing).
+std::array<bool, SsqRedCount> TicksFromPickDraw(const std::array<int, 10>& pickDraw);
+
+// Empties group 1 key 8888 and fills it with one record per filled slot (issues 1..160) of the
+// years: similarity descending, then year descending, then issue descending.
+// Returns "错误!" when adding a record fails (the records added before it stay).
+Messages CompareWithHistory(const std::array<int, SsqTicketReds>& reds, YearRange years);
+
+// Seven-star counterpart over group 2 key 7777; a digit of -1 never matches.
+Messages CompareSamePosition(const std::array<int, QxcPositions>& digits, YearRange years);
+
+// Seven selections from a handed-over ticket: entries 0 to 6, -1 where outside 0..9.
+std::array<int, QxcPositions> DigitsFromPickDraw(const std::array<int, 10>& pickDraw);
+
+struct ResultColumn {
+    const char* heading;
+    int width; // pixels
+};
+
+int ResultGroup(LotteryKind kind);
+int ResultKey(LotteryKind kind);
+const std::vector<ResultColumn>& SimilarityColumns(LotteryKind kind);
+std::vector<std::string> SimilarityHeadings(LotteryKind kind);
+// The cells of list row `rowNumber` (1-based) showing result record `record` (10 values).
+std::vector<std::string> SimilarityRowCells(LotteryKind kind, int rowNumber, const float* record);
+// Number of result records; "错误!" (double-colour ball) or "gg" (seven-star) and 0 rows when the
+// count fails.
+int CountSimilarityRecords(LotteryKind kind, Messages* messages);
