@@ -1,0 +1,39 @@
+// Enters or changes one seven-star draw: pick a year, type an issue, pick the digits, save.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class CQixingcaiAddSingleResultDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Opens on CurrentYear / CurrentIssue of the program state.
+    explicit CQixingcaiAddSingleResultDlg(QWidget* parent = nullptr);
+
+    void ShowStoredDraw();
+    void SaveEnteredDraw();
+
+  private:
+    void OnYearChanged();
+    void OnIssueChanged();
+    void OnClose();
+    // Validates the issue field as a whole number of 1..200, showing the message when it fails.
+    bool ValidateIssueField();
+
+    int year_ = 0;
+    int issue_ = 0;
+    int validatedIssue_ = 0;
+    QComboBox* yearList_ = nullptr;
+    QLineEdit* issueField_ = nullptr;
+    std::array<QComboBox*, 7> digitLists_{};
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+};
+
+// Runs the dialog modally; QDialog::Accepted when it was closed with "关闭".
+int OpenQixingcaiAddSingleResultDlg(QWidget* parent);

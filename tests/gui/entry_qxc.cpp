@@ -1,0 +1,258 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../core/StoreFixture.h"
+#include "FakeSeam.h"
+#include "app/DialogRegistry.h"
+#include "dialogs/QixingcaiAddSingleResultDlg.h"
+#include "dialogs/RegisterDialogs.h"
+
+namespace {
+
+using Digits = std::array<int, 7>; // -1 = no selection
+const Digits NothingShown{-1, -1, -1, -1, -1, -1, -1};
+const QString NotInteger = QStringLiteral("请键入一个整数。");
+const QString Range = QStringLiteral("“请填入一个在1和200之间的整数。”");
+const QString TooHigh = QStringLiteral("不能超出155期!");
+
+struct QxcEntryDialog {
+    CQixingcaiAddSingleResultDlg dialog;
+    QComboBox* year = dialog.findChild<QComboBox*>("1009");
+    QLineEdit* issue = dialog.findChild<QLineEdit*>("1010");
+    QPushButton* save = dialog.findChild<QPushButton*>("1011");
+    QPushButton* close = dialog.findChild<QPushButton*>("1");
+
+    QComboBox* digit(int i) { return dialog.findChild<QComboBox*>(QString::number(1001 + i)); }
+    Digits shown() {
+        Digits s{};
+        for (int i = 0; i < 7; ++i)
+            s[i] = digit(i)->currentIndex();
+        return s;
+    }
+    void pick(const Digits& digits) {
+        for (int i = 0; i < 7; ++i)
+            digit(i)->setCurrentIndex(digits[i]);
+    }
+};
+
+DrawRecord SlotOf(int year, int issue) {
+    DrawRecord r;
+    r.fill(-99.0f);
+    EXPECT_EQ(StoreGetRecord(2, year, issue, r.data()), StoreOk);
+    return r;
+}
+
+int CountOf(int year) {
+    int count = 0;
+    return StoreCountRecords(2, year, &count) == StoreOk ? count : 0;
+}
+
+void OpenOn(int year, int issue) {
+    State().CurrentYear = year;
+    State().CurrentIssue = issue;
+}
+
+TEST(QxcEntryDialog, HasTheControlsOfTheForm) {
+    MakeFirstStore();
+    OpenOn(2007, 5);
+    FakeSeam seam;
+    QxcEntryDialog d;
+    EXPECT_EQ(d.dialog.windowTitle(), QStringLiteral("七星彩数据单个输入"));
+    ASSERT_TRUE(d.year && d.issue && d.save && d.close);
+    EXPECT_EQ(d.save->text(), QStringLiteral("保存"));
+    EXPECT_EQ(d.close->text(), QStringLiteral("关闭"));
+    EXPECT_TRUE(d.close->isDefault());
+    ASSERT_EQ(d.year->count(), 7);
+    EXPECT_EQ(d.year->itemText(0), "2004");
+    EXPECT_EQ(d.year->itemText(6), "2010");
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(d.digit(i)) << i;
+        ASSERT_EQ(d.digit(i)->count(), 10);
+        for (int k = 0; k <= 9; ++k)
+            EXPECT_EQ(d.digit(i)->itemText(k), QString::number(k));
+    }
+    EXPECT_TRUE(seam.log.empty());
+}
+
+TEST(QxcEntryDialog, OpensOnTheSlotAfterTheLatestDraw) {
+    MakeFirstStore();
+    ASSERT_EQ(StoreSetRecord(2, 2007, 60, QxcDraw({0, 3, 5, 7, 1, 2, 9}).data()), StoreOk);
+    FindNextIssue(LotteryKind::Qxc);
+    FakeSeam seam;
+    QxcEntryDialog d;
+    EXPECT_EQ(d.year->currentText(), "2007");
+    EXPECT_EQ(d.issue->text(), "61");
+    EXPECT_EQ(d.shown(), NothingShown); // an empty seven-star slot holds -1
+    EXPECT_TRUE(seam.log.empty());
+
+    d.issue->setText("60"); // a set text runs the handler as typing does
+    EXPECT_EQ(d.shown(), (Digits{0, 3, 5, 7, 1, 2, 9}));
+    d.year->setCurrentIndex(2008 - 2004);
+    EXPECT_EQ(d.shown(), NothingShown);
+    EXPECT_TRUE(seam.log.empty());
+}
+
+TEST(QxcEntryDialog, OpeningOnIssueZeroShowsTheRangeMessageAtOnce) {
+    MakeEmptyStore(); // as after a failed load: no year, issue 0
+    FakeSeam seam;
+    QxcEntryDialog d;
+    EXPECT_EQ(d.issue->text(), "0");
+    EXPECT_EQ(d.year->currentIndex(), -1);
+    EXPECT_EQ(seam.texts(), QStringList{Range});
+}
+
+TEST(QxcEntryDialog, TypingValidatesEveryChangeAndStillShowsTheDraw) {
+    MakeFirstStore();
+    ASSERT_EQ(StoreSetRecord(2, 2007, 20, QxcDraw({2, 0, 2, 0, 2, 0, 2}).data()), StoreOk);
+    OpenOn(2007, 61);
+    FakeSeam seam;
+    QxcEntryDialog d;
+    ASSERT_TRUE(seam.log.empty());
+
+    d.issue->clear();
+    EXPECT_EQ(seam.texts(), QStringList{NotInteger});
+    EXPECT_EQ(d.issue->text(), "");
+    seam.clear();
+    QTest::keyClicks(d.issue, "0");
+    EXPECT_EQ(seam.texts(), QStringList{Range});
+    seam.clear();
+    d.issue->clear();
+    seam.clear();
+    QTest::keyClicks(d.issue, "201");
+    EXPECT_EQ(seam.texts(), QStringList{Range}); // "2" and "20" pass, "201" does not
+    EXPECT_EQ(d.issue->text(), "201");           // a failed validation keeps the text
+    seam.clear();
+    QTest::keyClick(d.issue, Qt::Key_Backspace);
+    EXPECT_TRUE(seam.log.empty());
+    EXPECT_EQ(d.shown(), (Digits{2, 0, 2, 0, 2, 0, 2}));
+    seam.clear();
+    QTest::keyClicks(d.issue, "x");
+    EXPECT_EQ(seam.texts(), QStringList{NotInteger});
+    EXPECT_EQ(d.shown(), (Digits{2, 0, 2, 0, 2, 0, 2})); // "20x" still reads as issue 20
+}
+
+TEST(QxcEntryDialog, SavesTheDigitsWithoutAMessage) {
+    MakeFirstStore();
+    OpenOn(2007, 61);
+    FakeSeam seam;
+    QxcEntryDialog d;
+    d.dialog.show();
+    d.pick({0, 3, 5, 7, 9, 2, 4});
+    d.save->click();
+    EXPECT_TRUE(seam.log.empty());
+    EXPECT_TRUE(State().DataModified);
+    EXPECT_TRUE(d.dialog.isVisible());
+    EXPECT_EQ(d.shown(), (Digits{0, 3, 5, 7, 9, 2, 4}));
+    EXPECT_EQ(SlotOf(2007, 61), (DrawRecord{0, 3, 5, 7, 9, 2, 4, 0, 0, 0}));
+    EXPECT_EQ(CountOf(2007), 200);
+
+    d.pick({1, 1, -1, 1, 1, 1, 1}); // position 3 left without a selection
+    d.save->click();
+    EXPECT_TRUE(seam.log.empty());
+    EXPECT_EQ(SlotOf(2007, 61), (DrawRecord{1, 1, -1, 1, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(CountOf(2007), 200);
+}
+
+TEST(QxcEntryDialog, FirstSaveIntoAYearWithoutRecordsLaysItOut) {
+    MakeGroupsOnlyStore();
+    OpenOn(2006, 12);
+    FakeSeam seam;
+    QxcEntryDialog d;
+    EXPECT_EQ(d.shown(), NothingShown);
+    d.pick({9, 8, 7, 6, 5, 4, 3});
+    d.save->click();
+    EXPECT_TRUE(seam.log.empty());
+    EXPECT_TRUE(State().DataModified);
+    EXPECT_EQ(CountOf(2006), 200);
+    EXPECT_EQ(SlotOf(2006, 12), (DrawRecord{9, 8, 7, 6, 5, 4, 3, 0, 0, 0}));
+    EXPECT_EQ(SlotOf(2006, 1), EmptySlot(LotteryKind::Qxc));
+    EXPECT_EQ(SlotOf(2006, 200), EmptySlot(LotteryKind::Qxc));
+}
+
+TEST(QxcEntryDialog, ARefusedSaveShowsItsMessagesAndWritesNothing) {
+    struct Case {
+        const char* issue;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"156", {TooHigh}},
+        {"0", {Range}},
+        {"201", {Range, TooHigh}},
+        {"", {NotInteger}},
+    };
+    for (const auto& c : cases) {
+        MakeFirstStore();
+        OpenOn(2007, 61);
+        FakeSeam seam;
+        QxcEntryDialog d;
+        d.issue->setText(c.issue);
+        d.pick({1, 2, 3, 4, 5, 6, 7});
+        seam.clear();
+        d.save->click();
+        EXPECT_EQ(seam.texts(), c.messages) << c.issue;
+        EXPECT_FALSE(State().DataModified) << c.issue;
+        EXPECT_EQ(CountOf(2007), 200) << c.issue;
+        for (int i = 1; i <= 200; ++i)
+            ASSERT_EQ(SlotOf(2007, i), EmptySlot(LotteryKind::Qxc)) << c.issue << " slot " << i;
+    }
+}
+
+TEST(QxcEntryDialog, ClosingValidatesTheIssueFieldFirst) {
+    MakeFirstStore();
+    OpenOn(2007, 61);
+    FakeSeam seam;
+    {
+        QxcEntryDialog d;
+        d.dialog.show();
+        d.issue->setText("0");
+        seam.clear();
+        d.close->click();
+        EXPECT_EQ(seam.texts(), QStringList{Range});
+        EXPECT_TRUE(d.dialog.isVisible()); // stays open on a bad field
+        seam.clear();
+        d.issue->setText("61");
+        d.close->click();
+        EXPECT_TRUE(seam.log.empty());
+        EXPECT_FALSE(d.dialog.isVisible());
+        EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
+    }
+    {
+        QxcEntryDialog d;
+        d.dialog.show();
+        d.issue->setText("abc");
+        seam.clear();
+        QTest::keyClick(d.issue, Qt::Key_Escape); // cancel does not validate
+        EXPECT_TRUE(seam.log.empty());
+        EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(d.dialog.isVisible());
+    }
+    {
+        QxcEntryDialog d;
+        d.dialog.show();
+        d.dialog.close();
+        EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
+    }
+}
+
+TEST(QxcEntryDialog, OpensModallyFromItsCommand) {
+    MakeFirstStore();
+    OpenOn(2007, 61);
+    FakeSeam seam;
+    RegisterAllDialogs();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        title = modal->windowTitle();
+        modal->findChild<QPushButton*>("1")->click();
+    });
+    EXPECT_EQ(OpenDialog(32776, nullptr), QDialog::Accepted);
+    EXPECT_EQ(title, QStringLiteral("七星彩数据单个输入"));
+}
+
+} // namespace
