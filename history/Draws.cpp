@@ -71,7 +71,11 @@ void FindNextIssue(LotteryKind kind) {
 
 int LatestIssueOfYear(LotteryKind kind, int year) {
     if (CheckKeyWidth(GroupOf(kind), year) != StoreOk) return 0;
-    for (int issue = HighestScannedIssue; issue >= 1; --issue) {
+    // Indices past the key's last record cannot be read; skipping them changes nothing.
+    int count = 0;
+    if (StoreCountRecords(GroupOf(kind), year, &count) != StoreOk) return 0;
+    for (int issue = count < HighestScannedIssue ? count : HighestScannedIssue; issue >= 1;
+         --issue) {
         DrawRecord r;
         if (StoreGetRecord(GroupOf(kind), year, issue, r.data()) != StoreOk) continue;
         if (IsFilledSlot(kind, r.data())) return issue;

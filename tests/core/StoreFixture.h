@@ -46,14 +46,16 @@ inline void MakeEmptyStore() {
 
 inline DrawRecord SsqDraw(std::array<int, 7> balls, int bonus = 0) {
     DrawRecord r{};
-    for (int i = 0; i < 7; ++i) r[i] = static_cast<float>(balls[i]);
+    for (int i = 0; i < 7; ++i)
+        r[i] = static_cast<float>(balls[i]);
     r[7] = static_cast<float>(bonus);
     return r;
 }
 
 inline DrawRecord QxcDraw(std::array<int, 7> digits) {
     DrawRecord r{};
-    for (int i = 0; i < 7; ++i) r[i] = static_cast<float>(digits[i]);
+    for (int i = 0; i < 7; ++i)
+        r[i] = static_cast<float>(digits[i]);
     return r;
 }
 
