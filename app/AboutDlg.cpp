@@ -1,0 +1,37 @@
+#include "app/AboutDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/DialogUnits.h"
+#include "app/ToolbarIcons.h"
+
+const char* const CAboutDlg::SupportAddress = "support@vantoric.example.org";
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("100"));
+    setWindowTitle(QStringLiteral("Vantoric 彩票分析软件"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFixedSize(DluSize(235, 55));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setPixmap(ApplicationIcon().pixmap(32, 32));
+    icon->setGeometry(DluRect(11, 17, 20, 20));
+
+    auto* version = new QLabel(QStringLiteral("Vantoric 3.101版"), this);
+    version->setObjectName(QStringLiteral("version"));
+    version->setGeometry(DluRect(40, 10, 119, 8));
+
+    auto* contact =
+        new QLabel(QStringLiteral("请联系：") + QString::fromLatin1(SupportAddress), this);
+    contact->setObjectName(QStringLiteral("contact"));
+    contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    contact->setGeometry(DluRect(40, 25, 150, 8));
+
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("1"));
+    close->setDefault(true);
+    close->setGeometry(DluRect(178, 7, 50, 14));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,155 @@
+#include "app/MainFrm.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/AboutDlg.h"
+#include "app/Commands.h"
+#include "app/ToolbarIcons.h"
+#include "app/VantoricView.h"
+
+namespace {
+
+constexpr int Separator = 0;
+
+QString Label(int commandId) {
+    switch (commandId) {
+    case CmdShowSsq:
+        return QStringLiteral("   双色球   ");
+    case CmdShowQxc:
+        return QStringLiteral("   七星彩   ");
+    case CmdSsqSingleEntry:
+    case CmdQxcSingleEntry:
+        return QStringLiteral("单个添加");
+    case CmdSsqImport:
+    case CmdQxcImport:
+        return QStringLiteral("批量添加");
+    case CmdSsqChart:
+    case CmdQxcChart:
+        return QStringLiteral("画图");
+    case CmdSsqSinglePick:
+    case CmdQxcSinglePick:
+        return QStringLiteral("单选分析");
+    case CmdSsqMultiPick:
+    case CmdQxcMultiPick:
+        return QStringLiteral("复选分析");
+    case CmdSsqBackup:
+    case CmdQxcBackup:
+        return QStringLiteral("数据备份");
+    case CmdSsqOtherFunctions:
+        return QStringLiteral("其他功能");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(const QString& storePath, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("128"));
+    setWindowIcon(ApplicationIcon());
+    // The view first: it loads the store (and reports a missing file) before any toolbar exists.
+    view_ = new CVantoricView(storePath, this);
+    setCentralWidget(view_);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    QAction* exit = file->addAction(QStringLiteral("退出(&X)"));
+    exit->setObjectName(QString::number(CmdExit));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction* about = help->addAction(QStringLiteral("关于 Vantoric(&A)..."));
+    about->setObjectName(QString::number(CmdAbout));
+    connect(about, &QAction::triggered, this, &CMainFrame::showAbout);
+
+    ssqBar_ = makeToolBar(QStringLiteral("134"),
+                          {CmdShowSsq, Separator, CmdSsqSingleEntry, CmdSsqImport, CmdSsqChart,
+                           CmdSsqSinglePick, CmdSsqMultiPick, CmdSsqBackup, CmdSsqOtherFunctions});
+    qxcBar_ = makeToolBar(QStringLiteral("136"),
+                          {CmdShowQxc, Separator, CmdQxcSingleEntry, CmdQxcImport, CmdQxcChart,
+                           CmdQxcSinglePick, CmdQxcMultiPick, CmdQxcBackup});
+    addToolBar(Qt::TopToolBarArea, ssqBar_);
+    addToolBar(Qt::TopToolBarArea, qxcBar_);
+
+    connect(view_, &CVantoricView::commandDone, this, &CMainFrame::updateCommandStates);
+    // Button states follow the program state whenever the event loop goes idle, as a toolbar
+    // refresh would; the work is a handful of unchanged flags almost every time.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CMainFrame::updateCommandStates);
+
+    setWindowTitle(QStringLiteral("Vantoric-彩票分析工具(双色球、七星彩)"));
+    view_->OnInitialUpdate();
+    updateCommandStates();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QToolBar* CMainFrame::makeToolBar(const QString& name, const std::vector<int>& commands) {
+    auto* bar = new QToolBar(name, this);
+    bar->setObjectName(name);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(true);
+    bar->setAllowedAreas(Qt::TopToolBarArea);
+    for (int id : commands) {
+        if (id == Separator) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(ToolbarIcon(id), Label(id));
+        action->setObjectName(QString::number(id));
+        action->setToolTip({});
+        action->setCheckable(id == CmdShowSsq || id == CmdShowQxc);
+        connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+            button->setObjectName(QString::number(id));
+            button->setAutoRaise(true);
+            // Wider labels ("   双色球   ") widen their button rather than lose their text.
+            button->setMinimumSize(50, 36);
+            button->installEventFilter(this);
+        }
+        toolActions_.push_back(action);
+    }
+    return bar;
+}
+
+QAction* CMainFrame::commandAction(int commandId) const {
+    const QString name = QString::number(commandId);
+    for (QAction* action : toolActions_)
+        if (action->objectName() == name) return action;
+    return findChild<QAction*>(name);
+}
+
+void CMainFrame::updateCommandStates() {
+    if (!view_) return;
+    for (QAction* action : toolActions_) {
+        const int id = action->objectName().toInt();
+        action->setEnabled(view_->IsCommandEnabled(id));
+        if (action->isCheckable()) action->setChecked(view_->IsCommandChecked(id));
+    }
+}
+
+void CMainFrame::onCommand(int commandId) {
+    view_->OnCommand(commandId);
+    updateCommandStates();
+}
+
+void CMainFrame::showAbout() {
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The buttons carry their labels; a tooltip would only repeat them.
+    if (event->type() == QEvent::ToolTip) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    view_->Shutdown();
+    event->accept();
+}

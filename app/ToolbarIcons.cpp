@@ -1,0 +1,143 @@
+#include "app/ToolbarIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+#include <cmath>
+
+#include "app/Commands.h"
+
+namespace {
+
+void Ball(QPainter& p, QPointF centre, qreal r, QColor colour) {
+    p.setPen(QPen(colour.darker(140), 1));
+    p.setBrush(colour);
+    p.drawEllipse(centre, r, r);
+}
+
+void Star(QPainter& p, QPointF centre, qreal outer, qreal inner, int points, QColor colour) {
+    QPolygonF polygon;
+    for (int i = 0; i < points * 2; ++i) {
+        const qreal r = i % 2 ? inner : outer;
+        const qreal a = -M_PI / 2 + i * M_PI / points;
+        polygon << centre + QPointF(r * std::cos(a), r * std::sin(a));
+    }
+    p.setPen(QPen(colour.darker(150), 1));
+    p.setBrush(colour);
+    p.drawPolygon(polygon);
+}
+
+void Paint(QPainter& p, int commandId) {
+    const QColor accent = commandId == CmdShowQxc || commandId == CmdQxcSingleEntry ||
+                                  commandId == CmdQxcImport || commandId == CmdQxcChart ||
+                                  commandId == CmdQxcSinglePick || commandId == CmdQxcMultiPick ||
+                                  commandId == CmdQxcBackup
+                              ? QColor(220, 140, 0)
+                              : QColor(200, 30, 30);
+    switch (commandId) {
+    case CmdShowSsq:
+        Ball(p, {6.5, 7.5}, 5.5, QColor(210, 30, 30));
+        Ball(p, {12, 11.5}, 3.5, QColor(30, 80, 210));
+        break;
+    case CmdShowQxc:
+        Star(p, {8, 8.5}, 7.5, 3.2, 7, QColor(240, 180, 0));
+        break;
+    case CmdSsqSingleEntry:
+    case CmdQxcSingleEntry: // a plus on a sheet
+        p.setPen(QPen(Qt::gray, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 11, 13));
+        p.setPen(QPen(QColor(30, 150, 50), 2.5));
+        p.drawLine(QPointF(11, 6), QPointF(11, 15));
+        p.drawLine(QPointF(6.5, 10.5), QPointF(15.5, 10.5));
+        break;
+    case CmdSsqImport:
+    case CmdQxcImport: { // an arrow into a tray
+        p.setPen(QPen(QColor(40, 40, 40), 1.5));
+        p.drawPolyline(QPolygonF({{1.5, 10}, {1.5, 14.5}, {14.5, 14.5}, {14.5, 10}}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        p.drawRect(QRectF(6, 1, 4, 6));
+        p.drawPolygon(QPolygonF({{3, 7}, {13, 7}, {8, 12.5}}));
+        break;
+    }
+    case CmdSsqChart:
+    case CmdQxcChart: // bars on an axis
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(1.5, 1), QPointF(1.5, 14.5));
+        p.drawLine(QPointF(1.5, 14.5), QPointF(15, 14.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        p.drawRect(QRectF(3.5, 8, 3, 6));
+        p.setBrush(QColor(30, 80, 210));
+        p.drawRect(QRectF(7.5, 3, 3, 11));
+        p.setBrush(QColor(30, 150, 50));
+        p.drawRect(QRectF(11.5, 6, 3, 8));
+        break;
+    case CmdSsqSinglePick:
+    case CmdQxcSinglePick: // a magnifier over one ball
+        Ball(p, {6.5, 6.5}, 3, accent);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(50, 50, 50), 1.5));
+        p.drawEllipse(QPointF(6.5, 6.5), 5.5, 5.5);
+        p.setPen(QPen(QColor(50, 50, 50), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10.5, 10.5), QPointF(14.5, 14.5));
+        break;
+    case CmdSsqMultiPick:
+    case CmdQxcMultiPick: // several balls
+        Ball(p, {5, 5}, 3.5, accent);
+        Ball(p, {11, 5}, 3.5, accent);
+        Ball(p, {5, 11}, 3.5, accent);
+        Ball(p, {11, 11}, 3.5, QColor(30, 80, 210));
+        break;
+    case CmdSsqBackup:
+    case CmdQxcBackup: // a disk
+        p.setPen(QPen(QColor(30, 50, 110), 1));
+        p.setBrush(QColor(60, 90, 170));
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(3.5, 9.5, 9, 5));
+        break;
+    case CmdSsqOtherFunctions: // a ticket with a tick
+        p.setPen(QPen(QColor(120, 90, 20), 1));
+        p.setBrush(QColor(250, 230, 160));
+        p.drawRect(QRectF(0.5, 3.5, 15, 9));
+        p.setPen(QPen(QColor(30, 150, 50), 2));
+        p.drawPolyline(QPolygonF({{4, 8}, {7, 11}, {12, 5}}));
+        break;
+    default:
+        Ball(p, {8, 8}, 6, accent);
+        break;
+    }
+}
+
+} // namespace
+
+QIcon ToolbarIcon(int commandId) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Paint(painter, commandId);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 16.0, size / 16.0);
+        Ball(painter, {6, 6}, 5, QColor(210, 30, 30));
+        Ball(painter, {11, 11}, 4, QColor(30, 80, 210));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

@@ -1,0 +1,29 @@
+#include "app/Vantoric.h"
+
+#include <QCoreApplication>
+
+#include "app/MainFrm.h"
+
+const char* const CVantoricApp::SettingsKey = "Local AppWizard-Generated Applications";
+const char* const CVantoricApp::Title = "Vantoric-彩票分析工具(双色球、七星彩)";
+
+CVantoricApp::CVantoricApp(QString storePath) : storePath_(std::move(storePath)) {}
+
+// The frame goes first: closing it runs the view's shutdown, which saves the store.
+CVantoricApp::~CVantoricApp() {
+    frame_.reset();
+}
+
+bool CVantoricApp::InitInstance(bool show) {
+    // Where Qt would keep per-user settings; nothing of ours is stored there.
+    QCoreApplication::setOrganizationName(QString::fromUtf8(SettingsKey));
+    QCoreApplication::setApplicationName(QStringLiteral("Vantoric"));
+
+    if (!doc_.OnNewDocument()) return false;
+    frame_ = std::make_unique<CMainFrame>(storePath_);
+    if (show) {
+        frame_->showMaximized();
+        frame_->setWindowTitle(QString::fromUtf8(Title));
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+// The application object: settings location, the one document, the main window.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/VantoricDoc.h"
+
+class CMainFrame;
+
+class CVantoricApp {
+  public:
+    // storePath empty: "DerevadEzor" beside the executable.
+    explicit CVantoricApp(QString storePath = {});
+    ~CVantoricApp();
+
+    static const char* const SettingsKey;
+    static const char* const Title;
+
+    // Builds and shows the main window; false when start-up fails.
+    bool InitInstance(bool show = true);
+    CMainFrame* mainFrame() const { return frame_.get(); }
+
+  private:
+    QString storePath_;
+    CVantoricDoc doc_;
+    std::unique_ptr<CMainFrame> frame_;
+};

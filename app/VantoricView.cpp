@@ -1,0 +1,300 @@
+#include "app/VantoricView.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/Commands.h"
+#include "app/DialogRegistry.h"
+#include "app/HistoryListModel.h"
+#include "app/MessageSeam.h"
+#include "history/HistoryFile.h"
+#include "history/ProgramState.h"
+#include "store/RecordStore.h"
+
+namespace {
+
+const QString MissingStoreText =
+    QStringLiteral("未找到DerevadEzor文件! 请将该文件与软件放在一起，然后重新启动软件");
+const QString HistoryFilter = QStringLiteral("txt file (*.txt)");
+const QString HistorySuffix = QStringLiteral("txt");
+
+QAction* RunPopup(QMenu& menu, const QPoint& globalPos) {
+    return menu.exec(globalPos);
+}
+
+} // namespace
+
+CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
+    : QWidget(parent), popupRunner_(RunPopup) {
+    list_ = new QTableView(this);
+    list_->setObjectName(QStringLiteral("1012"));
+    model_ = new HistoryListModel(this);
+    list_->setModel(model_);
+    list_->setShowGrid(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setWordWrap(false);
+    list_->verticalHeader()->hide();
+    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, &CVantoricView::OnListRightClick);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+
+    // The program-wide state starts here for the whole run.
+    ResetState();
+    StoreInit();
+    ProgramState& state = State();
+    state.CurrentLottery = 1;
+    for (int i = 0; i < 7; ++i)
+        state.QxcPickDraw[i] = i;
+    state.StoreFilePath = (storePath.isEmpty() ? DefaultStorePath() : storePath).toStdString();
+
+    const QString path = QString::fromStdString(state.StoreFilePath);
+    const bool fileThere = QFileInfo::exists(path);
+    loaded_ = StoreLoadFile(QFile::encodeName(path).constData()) == StoreOk;
+    if (!loaded_) {
+        damagedFile_ = fileThere;
+        StoreReset();
+        Seam().information(this, MissingStoreText);
+    } else {
+        state.CurrentYear = 2007;
+        state.CurrentIssue = 1;
+    }
+}
+
+CVantoricView::~CVantoricView() {
+    Shutdown();
+}
+
+QString CVantoricView::DefaultStorePath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DerevadEzor"));
+}
+
+void CVantoricView::OnInitialUpdate() {
+    State().SsqPickDraw = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    RebuildList(LotteryKind::Ssq);
+}
+
+void CVantoricView::RebuildList(LotteryKind kind) {
+    model_->Rebuild(kind);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        list_->setColumnWidth(c, model_->columnWidth(c));
+    list_->clearSelection();
+    list_->setEnabled(true);
+}
+
+bool CVantoricView::KeepDamagedStore() const {
+    if (!damagedFile_) return true;
+    // The user's file could not be read, but it may still hold their history: set it aside
+    // under a name that is not taken before anything is written over it.
+    const QString path = QString::fromStdString(State().StoreFilePath);
+    QString backup = path + QStringLiteral(".bak");
+    for (int n = 1; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n)
+        backup = path + QStringLiteral(".bak.%1").arg(n);
+    return QFile::rename(path, backup);
+}
+
+void CVantoricView::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    StoreDeleteKey(GroupOf(LotteryKind::Ssq), SsqPickScratchKey);
+    StoreDeleteKey(GroupOf(LotteryKind::Ssq), MultiPickScratchKey);
+    StoreDeleteKey(GroupOf(LotteryKind::Qxc), QxcPickScratchKey);
+    // A failed save is not reported: there is no window left to report it in.
+    if (State().DataModified && KeepDamagedStore())
+        StoreSaveFile(QFile::encodeName(QString::fromStdString(State().StoreFilePath)).constData());
+    model_->Clear();
+    StoreReset();
+}
+
+bool CVantoricView::IsCommandEnabled(int commandId) const {
+    switch (commandId) {
+    case CmdShowSsq:
+    case CmdShowQxc:
+        return true;
+    case CmdSsqSingleEntry:
+    case CmdSsqImport:
+    case CmdSsqChart:
+    case CmdSsqSinglePick:
+    case CmdSsqMultiPick:
+    case CmdSsqBackup:
+    case CmdSsqOtherFunctions:
+        return State().CurrentLottery == 1;
+    case CmdQxcSingleEntry:
+    case CmdQxcImport:
+    case CmdQxcChart:
+    case CmdQxcSinglePick:
+    case CmdQxcMultiPick:
+    case CmdQxcBackup:
+        return State().CurrentLottery == 2;
+    default:
+        return true;
+    }
+}
+
+bool CVantoricView::IsCommandChecked(int commandId) const {
+    if (commandId == CmdShowSsq) return State().CurrentLottery == 1;
+    if (commandId == CmdShowQxc) return State().CurrentLottery == 2;
+    return false;
+}
+
+bool CVantoricView::OnCommand(int commandId) {
+    // A disabled button never reaches here; a stray trigger must not run the other lottery's
+    // command either.
+    if (!IsCommandEnabled(commandId)) return true;
+    switch (commandId) {
+    case CmdShowSsq:
+        SwitchLottery(LotteryKind::Ssq);
+        break;
+    case CmdShowQxc:
+        SwitchLottery(LotteryKind::Qxc);
+        break;
+    case CmdSsqSingleEntry:
+        SingleEntry(LotteryKind::Ssq, commandId);
+        break;
+    case CmdQxcSingleEntry:
+        SingleEntry(LotteryKind::Qxc, commandId);
+        break;
+    case CmdSsqImport:
+        Import(LotteryKind::Ssq);
+        break;
+    case CmdQxcImport:
+        Import(LotteryKind::Qxc);
+        break;
+    case CmdSsqBackup:
+        Backup(LotteryKind::Ssq);
+        break;
+    case CmdQxcBackup:
+        Backup(LotteryKind::Qxc);
+        break;
+    case CmdSsqChart:
+    case CmdQxcChart:
+    case CmdSsqSinglePick:
+    case CmdQxcSinglePick:
+    case CmdSsqMultiPick:
+    case CmdSsqOtherFunctions:
+        OpenDialog(commandId, window());
+        break;
+    case CmdQxcMultiPick:
+        Seam().information(window(), QStringLiteral("目前没有该功能!"));
+        break;
+    case CmdSsqHistoryAnalysis:
+        HistoryAnalysis(LotteryKind::Ssq, CmdSsqSinglePick);
+        break;
+    case CmdQxcHistoryAnalysis:
+        HistoryAnalysis(LotteryKind::Qxc, CmdQxcSinglePick);
+        break;
+    case CmdSsqModify:
+        Modify(LotteryKind::Ssq, CmdSsqSingleEntry);
+        break;
+    case CmdQxcModify:
+        Modify(LotteryKind::Qxc, CmdQxcSingleEntry);
+        break;
+    case CmdSsqDelete:
+        DeleteDraw(LotteryKind::Ssq);
+        break;
+    case CmdQxcDelete:
+        DeleteDraw(LotteryKind::Qxc);
+        break;
+    default:
+        return false;
+    }
+    emit commandDone();
+    return true;
+}
+
+void CVantoricView::SwitchLottery(LotteryKind kind) {
+    if (State().CurrentLottery == GroupOf(kind)) return;
+    State().CurrentLottery = GroupOf(kind);
+    RebuildList(kind);
+}
+
+void CVantoricView::SingleEntry(LotteryKind kind, int commandId) {
+    FindNextIssue(kind);
+    if (OpenDialog(commandId, window()) == QDialog::Accepted && State().DataModified)
+        RebuildList(kind);
+}
+
+void CVantoricView::Modify(LotteryKind kind, int entryCommandId) {
+    if (OpenDialog(entryCommandId, window()) == QDialog::Accepted) RebuildList(kind);
+}
+
+void CVantoricView::HistoryAnalysis(LotteryKind kind, int pickCommandId) {
+    const int year = selectedDrawId_ / 1000;
+    const int issue = selectedDrawId_ - year * 1000;
+    DrawRecord record{};
+    if (!ReadDraw(kind, year, issue, record.data())) {
+        Seam().information(window(), kind == LotteryKind::Ssq ? QStringLiteral("错误!")
+                                                              : QStringLiteral("error!"));
+        return;
+    }
+    std::array<int, 10>& pick =
+        kind == LotteryKind::Ssq ? State().SsqPickDraw : State().QxcPickDraw;
+    pick.fill(0);
+    for (int i = 0; i < 10; ++i)
+        pick[i] = static_cast<int>(std::trunc(record[i]));
+    OpenDialog(pickCommandId, window());
+}
+
+void CVantoricView::DeleteDraw(LotteryKind kind) {
+    if (!Seam().question(window(), QStringLiteral("确认要删除本条数据"))) return;
+    // A failed clear is not reported; the list shows what the store holds.
+    ClearDraw(kind, State().CurrentYear, State().CurrentIssue);
+    State().DataModified = true;
+    RebuildList(kind);
+}
+
+void CVantoricView::Import(LotteryKind kind) {
+    const QString title = kind == LotteryKind::Ssq ? QStringLiteral("装载双色球历史数据")
+                                                   : QStringLiteral("装载七星彩历史数据");
+    const QString path = Seam().openFileName(window(), title, HistoryFilter, HistorySuffix);
+    if (path.isEmpty()) return;
+    Messages messages = ReadHistoryFile(path.toStdString(), kind);
+    ShowMessages(window(), messages);
+    RebuildList(kind);
+    State().DataModified = true;
+}
+
+void CVantoricView::Backup(LotteryKind kind) {
+    RebuildBackupKeys(kind);
+    const QString title = kind == LotteryKind::Ssq ? QStringLiteral("保存双色球数据文件")
+                                                   : QStringLiteral("保存七星彩历史数据");
+    const QString path = Seam().saveFileName(window(), title, HistoryFilter, HistorySuffix);
+    if (path.isEmpty()) return;
+    ShowMessages(window(), WriteHistoryFile(path.toStdString(), kind));
+}
+
+void CVantoricView::OnListRightClick(const QPoint& pos) {
+    const QModelIndex index = list_->indexAt(pos);
+    if (!index.isValid()) return;
+    selectedDrawId_ = model_->cellText(index.row(), 0).toInt();
+    State().CurrentYear = selectedDrawId_ / 1000;
+    State().CurrentIssue = selectedDrawId_ - State().CurrentYear * 1000;
+
+    const bool ssq = State().CurrentLottery == 1;
+    QMenu menu(this);
+    QAction* analysis = menu.addAction(QStringLiteral("本期数据历史分析"));
+    analysis->setObjectName(QString::number(ssq ? CmdSsqHistoryAnalysis : CmdQxcHistoryAnalysis));
+    menu.addSeparator();
+    QAction* modify = menu.addAction(QStringLiteral("修改本期数据"));
+    modify->setObjectName(QString::number(ssq ? CmdSsqModify : CmdQxcModify));
+    menu.addSeparator();
+    QAction* remove = menu.addAction(QStringLiteral("删除本期数据"));
+    remove->setObjectName(QString::number(ssq ? CmdSsqDelete : CmdQxcDelete));
+
+    QAction* chosen = popupRunner_(menu, list_->viewport()->mapToGlobal(pos));
+    if (chosen) OnCommand(chosen->objectName().toInt());
+}

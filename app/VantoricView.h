@@ -1,0 +1,71 @@
+// The main view: owns the record store for the whole run, shows the history list of the current
+// lottery and carries the commands of the main window.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "history/Draws.h"
+
+class HistoryListModel;
+class QAction;
+class QMenu;
+class QPoint;
+class QTableView;
+
+class CVantoricView final : public QWidget {
+    Q_OBJECT
+  public:
+    // storePath empty: "DerevadEzor" beside the executable.
+    explicit CVantoricView(const QString& storePath = {}, QWidget* parent = nullptr);
+    ~CVantoricView() override;
+
+    static QString DefaultStorePath();
+
+    void OnInitialUpdate();
+    // Scratch keys dropped, store written when modified, store released. Runs once.
+    void Shutdown();
+
+    // Runs a command of the main window; false when the id is not one of the view's.
+    bool OnCommand(int commandId);
+    // Enabled and pressed state of a command as the toolbars show it.
+    bool IsCommandEnabled(int commandId) const;
+    bool IsCommandChecked(int commandId) const;
+
+    void RebuildList(LotteryKind kind);
+
+    // Shows the popup of the history list; returns the chosen action or nullptr. Tests replace
+    // it so that no popup blocks.
+    using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
+    void setPopupRunner(PopupRunner runner) { popupRunner_ = std::move(runner); }
+    // What a right click at pos (viewport coordinates of the list) does.
+    void OnListRightClick(const QPoint& pos);
+
+    QTableView* historyList() const { return list_; }
+    HistoryListModel* historyModel() const { return model_; }
+    int SelectedDrawId() const { return selectedDrawId_; }
+    bool LoadFailed() const { return !loaded_; }
+
+  signals:
+    // A command ran; the frame refreshes its toolbar states.
+    void commandDone();
+
+  private:
+    void SwitchLottery(LotteryKind kind);
+    void SingleEntry(LotteryKind kind, int commandId);
+    void Modify(LotteryKind kind, int entryCommandId);
+    void HistoryAnalysis(LotteryKind kind, int pickCommandId);
+    void DeleteDraw(LotteryKind kind);
+    void Import(LotteryKind kind);
+    void Backup(LotteryKind kind);
+    bool KeepDamagedStore() const;
+
+    QTableView* list_ = nullptr;
+    HistoryListModel* model_ = nullptr;
+    PopupRunner popupRunner_;
+    int selectedDrawId_ = 0;
+    bool loaded_ = false;
+    bool damagedFile_ = false; // a store file was there but could not be loaded
+    bool shutDown_ = false;
+};

@@ -1,0 +1,32 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+#include "app/MainFrm.h"
+#include "app/Vantoric.h"
+#include "dialogs/RegisterDialogs.h"
+
+int main(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
+    // --startup-time: print the time from here until the window is shown and painted, then quit.
+    bool timing = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--startup-time") == 0) timing = true;
+
+    QApplication app(argc, argv);
+    RegisterAllDialogs();
+    CVantoricApp vantoric;
+    if (!vantoric.InitInstance()) return 1;
+    if (timing) {
+        QTimer::singleShot(0, &app, [&] {
+            vantoric.mainFrame()->repaint();
+            std::fprintf(stderr, "window shown after %lld ms\n",
+                         static_cast<long long>(clock.elapsed()));
+            QApplication::quit();
+        });
+    }
+    return app.exec();
+}
