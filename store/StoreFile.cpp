@@ -100,6 +100,7 @@ class Reader {
     size_t remaining() const { return data_.size() - pos_; }
     bool bytes(void* out, size_t n) {
         if (remaining() < n) return false;
+        if (n == 0) return true;
         std::memcpy(out, data_.data() + pos_, n);
         pos_ += n;
         return true;
@@ -122,6 +123,7 @@ class Writer {
   public:
     std::vector<uint8_t> data;
     void bytes(const void* p, size_t n) {
+        if (n == 0) return;
         const auto* b = static_cast<const uint8_t*>(p);
         data.insert(data.end(), b, b + n);
     }

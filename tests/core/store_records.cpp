@@ -235,14 +235,17 @@ TEST_F(RecordStoreTest, KeepRecordsEqualsDeletingOneByOne) {
         StoreDeleteKey(1, 6);
         for (int i = 1; i <= 40; ++i) {
             ASSERT_EQ(Add(1, 5, {float(i), float(i % 3)}), StoreOk);
-            if (i % 10 == 0) ASSERT_EQ(Add(1, 6, {float(100 + i), 0}), StoreOk);
+            if (i % 10 == 0) {
+                ASSERT_EQ(Add(1, 6, {float(100 + i), 0}), StoreOk);
+            }
         }
     };
     fill();
     // Reference: delete every record whose second value is 0, one by one from the end.
     for (int index = 40; index >= 1; --index)
-        if (StorePeekRecord(1, 5, index)[1] == 0)
+        if (StorePeekRecord(1, 5, index)[1] == 0) {
             ASSERT_EQ(StoreDeleteRecord(1, 5, index), StoreOk);
+        }
     auto expected = ListOrder(1);
 
     fill();

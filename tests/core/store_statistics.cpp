@@ -104,7 +104,8 @@ TEST_F(StoreStatisticsTest, NormaliseWithKeyStatistics) {
     Add(1, 8, {1, 5});
     Add(1, 8, {3, 5});
     EXPECT_EQ(StoreNormaliseVector(v.data(), 2, 8, 6), StoreErrNoStatistics);
-    EXPECT_EQ(StoreNormaliseVector(v.data(), 3, 8, 6), StoreErrNoRecord);
+    std::vector<float> three = {1, 2, 3};
+    EXPECT_EQ(StoreNormaliseVector(three.data(), 3, 8, 6), StoreErrNoRecord);
     EXPECT_EQ(StoreNormaliseKey(8, 5), StoreErrNoStatistics);
     ASSERT_EQ(StoreComputeKeyStatistics(8), StoreOk);
 
