@@ -1,0 +1,101 @@
+#include "dialogs/QiXingCaiSelectSingleDlg.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "app/DialogUnits.h"
+#include "app/MessageSeam.h"
+#include "dialogs/SimilarityListModel.h"
+#include "history/ProgramState.h"
+
+CQiXingCaiSelectSingleDlg::CQiXingCaiSelectSingleDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("七星彩单选分析"));
+    setFixedSize(DluSize(426, 297));
+
+    for (int p = 1; p <= QxcPositions; ++p) {
+        const int x = 7 + 59 * (p - 1);
+        auto* box = new QGroupBox(QString::number(p), this);
+        box->setGeometry(DluRect(x, 7, 56, 70));
+        // Exclusive: a chosen digit can be moved but not cleared.
+        auto* group = new QButtonGroup(this);
+        group->setExclusive(true);
+        for (int d = 0; d <= 9; ++d) {
+            auto* button = new QRadioButton(QString::number(d), box);
+            button->setObjectName(QString::number(1089 + 10 * p + d));
+            const int column = d / 5, row = d % 5;
+            const QRect r = DluRect(6 + 24 * column, 14 + 11 * row, 22, 10);
+            button->setGeometry(r);
+            group->addButton(button, d);
+        }
+        groups_[static_cast<size_t>(p) - 1] = group;
+
+        auto* text = new QLabel(this);
+        text->setObjectName(QString::number(1168 + p));
+        text->setAlignment(Qt::AlignCenter);
+        text->setGeometry(DluRect(x, 80, 56, 10));
+        digitTexts_[static_cast<size_t>(p) - 1] = text;
+    }
+
+    auto* yearLabel = new QLabel(QStringLiteral("年份"), this);
+    yearLabel->setGeometry(DluRect(7, 98, 20, 9));
+    yearBox_ = new QComboBox(this);
+    yearBox_->setObjectName(QStringLiteral("1038"));
+    yearBox_->setEditable(false);
+    yearBox_->setGeometry(DluRect(30, 96, 60, 14));
+    analyseButton_ = new QPushButton(QStringLiteral("相同位分析"), this);
+    analyseButton_->setObjectName(QStringLiteral("1037"));
+    analyseButton_->setAutoDefault(false);
+    analyseButton_->setGeometry(DluRect(100, 95, 80, 14));
+
+    list_ = new QTableView(this);
+    list_->setObjectName(QStringLiteral("1012"));
+    list_->setGeometry(DluRect(7, 114, 412, 176));
+    model_ = new SimilarityListModel(LotteryKind::Qxc, this);
+    model_->SetUpView(list_);
+
+    connect(analyseButton_, &QPushButton::clicked, this,
+            &CQiXingCaiSelectSingleDlg::OnSamePosition);
+
+    // Opening: year "全部", the handed-over digits selected (nothing where outside 0..9).
+    for (const std::string& entry : YearBoxEntries(LotteryKind::Qxc))
+        yearBox_->addItem(QString::fromStdString(entry));
+    yearBox_->setCurrentIndex(0);
+    const std::array<int, QxcPositions> digits = DigitsFromPickDraw(State().QxcPickDraw);
+    for (size_t p = 0; p < groups_.size(); ++p)
+        if (digits[p] != QxcNoDigit) groups_[p]->button(digits[p])->setChecked(true);
+    ShowChosenDigits();
+    ReadChosenDigits();
+}
+
+std::array<int, QxcPositions> CQiXingCaiSelectSingleDlg::Selections() const {
+    std::array<int, QxcPositions> selections{};
+    for (size_t p = 0; p < groups_.size(); ++p)
+        selections[p] = groups_[p]->checkedId();
+    return selections;
+}
+
+void CQiXingCaiSelectSingleDlg::ReadChosenDigits() {
+    chosen_ = Selections();
+    years_ = QxcYearRange(yearBox_->currentText().toStdString());
+}
+
+void CQiXingCaiSelectSingleDlg::ShowChosenDigits() {
+    const std::array<int, QxcPositions> selections = Selections();
+    for (size_t p = 0; p < digitTexts_.size(); ++p)
+        digitTexts_[p]->setText(QString::number(selections[p]));
+    model_->Clear();
+}
+
+void CQiXingCaiSelectSingleDlg::OnSamePosition() {
+    ReadChosenDigits();
+    ShowChosenDigits();
+    ShowMessages(this, CompareSamePosition(chosen_, years_));
+    Messages messages;
+    model_->Refill(&messages);
+    ShowMessages(this, messages);
+}
