@@ -1,0 +1,261 @@
+// The history list: model soundness, columns, row order and texts, the right-click menu and the
+// commands it starts.
+#include <QAbstractItemModelTester>
+#include <QLoggingCategory>
+
+#include "app_fixture.h"
+
+namespace {
+
+class HistoryListTest : public AppTest {
+  protected:
+    // Ssq: 2008 issues 1..80, 2009 issues 1..3 (2009003 with bonus ball 5).
+    // Qxc: 2008 issues 1..40 (2008040 begins with the digit 0).
+    void WriteHistory() {
+        WriteStore([] {
+            for (int issue = 1; issue <= 80; ++issue)
+                ASSERT_EQ(WriteDraw(LotteryKind::Ssq, 2008, issue,
+                                    SsqDraw({2, 4, 11, 17, 23, 30, 1 + issue % 16}).data()),
+                          0);
+            ASSERT_EQ(WriteDraw(LotteryKind::Ssq, 2009, 1, SsqDraw({1, 2, 3, 4, 5, 6, 7}).data()),
+                      0);
+            ASSERT_EQ(
+                WriteDraw(LotteryKind::Ssq, 2009, 2, SsqDraw({8, 9, 10, 11, 12, 13, 14}).data()),
+                0);
+            ASSERT_EQ(
+                WriteDraw(LotteryKind::Ssq, 2009, 3, SsqDraw({1, 5, 12, 20, 27, 33, 9}, 5).data()),
+                0);
+            for (int issue = 1; issue <= 40; ++issue)
+                ASSERT_EQ(WriteDraw(LotteryKind::Qxc, 2008, issue,
+                                    QxcDraw({issue == 40 ? 0 : 1, 3, 5, 7, 1, 2, 9}).data()),
+                          0);
+        });
+    }
+};
+
+QStringList MessagesOf(const QStringList& lines, const QString& prefix) {
+    QStringList out;
+    for (const QString& line : lines)
+        if (line.startsWith(prefix)) out << line;
+    return out;
+}
+
+QStringList* modelTestLog = nullptr;
+void CollectModelTestMessages(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (modelTestLog && context.category && QByteArray(context.category) == "qt.modeltest")
+        *modelTestLog << text;
+}
+
+TEST_F(HistoryListTest, ModelPassesTheItemModelTesterThroughRebuildsAndShutdown) {
+    WriteHistory();
+    QStringList log;
+    modelTestLog = &log;
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.modeltest.debug=false"));
+    QtMessageHandler previous = qInstallMessageHandler(CollectModelTestMessages);
+    {
+        auto frame = Start();
+        QAbstractItemModelTester tester(Model(*frame),
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+        Trigger(*frame, 32773);
+        Trigger(*frame, 32772);
+        frame->view()->RebuildList(LotteryKind::Ssq);
+        frame->close();
+        EXPECT_EQ(Model(*frame)->rowCount(), 0);
+    }
+    qInstallMessageHandler(previous);
+    modelTestLog = nullptr;
+    EXPECT_TRUE(MessagesOf(log, "FAIL").isEmpty()) << log.join('\n').toStdString();
+}
+
+TEST_F(HistoryListTest, SsqColumnsOrderAndTexts) {
+    WriteHistory();
+    auto frame = Start();
+    QTableView* list = List(*frame);
+    EXPECT_EQ(list->objectName(), QStringLiteral("1012"));
+    EXPECT_TRUE(list->showGrid());
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+
+    const QStringList headings{"期数",     "红球",     "红球2",    "红球3",  "红球4",  "红球5",
+                               "红球6",    "蓝球",     "快乐假日", "奇偶比", "大小比", "三区比",
+                               "号码和值", "连号组数", "跨度",     "AC值"};
+    const std::vector<int> widths{80, 60, 60, 60, 60, 60, 60, 60, 80, 60, 60, 60, 80, 80, 60, 60};
+    ASSERT_EQ(Model(*frame)->columnCount(), headings.size());
+    for (int c = 0; c < headings.size(); ++c) {
+        EXPECT_EQ(Model(*frame)->headerData(c, Qt::Horizontal).toString(), headings[c]);
+        EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
+        EXPECT_EQ(Model(*frame)
+                      ->data(Model(*frame)->index(0, c), Qt::TextAlignmentRole)
+                      .value<Qt::Alignment>(),
+                  Qt::AlignCenter);
+    }
+
+    // Newest year first, highest issue first, 2009 then 2008.
+    ASSERT_EQ(Model(*frame)->rowCount(), 83);
+    EXPECT_EQ(Cell(*frame, 0, 0), "2009003");
+    EXPECT_EQ(Cell(*frame, 1, 0), "2009002");
+    EXPECT_EQ(Cell(*frame, 2, 0), "2009001");
+    EXPECT_EQ(Cell(*frame, 3, 0), "2008080");
+    EXPECT_EQ(Cell(*frame, 82, 0), "2008001");
+    // The bonus ball shows when there is one and leaves a blank cell otherwise.
+    EXPECT_EQ(RowTexts(*frame, 0).mid(0, 9),
+              (QStringList{"2009003", "1", "5", "12", "20", "27", "33", "9", "5"}));
+    EXPECT_EQ(Cell(*frame, 1, 8), "");
+    EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(HistoryListTest, ClearedSlotsStayAsRowsInBothLotteries) {
+    WriteStore([] {
+        for (int issue = 1; issue <= 80; ++issue) {
+            ASSERT_EQ(
+                WriteDraw(LotteryKind::Ssq, 2008, issue, SsqDraw({2, 4, 11, 17, 23, 30, 5}).data()),
+                0);
+            ASSERT_EQ(
+                WriteDraw(LotteryKind::Qxc, 2008, issue, QxcDraw({1, 3, 5, 7, 1, 2, 9}).data()), 0);
+        }
+    });
+    auto frame = Start();
+    for (const QString& id : {QStringLiteral("2008040"), QStringLiteral("2008080")}) {
+        seam.answers = {true};
+        choose = QStringLiteral("删除本期数据");
+        RightClickRow(*frame, id);
+    }
+    // Issue 80 was the latest: the year now ends at 79; issue 40 stays as an empty row.
+    ASSERT_EQ(Model(*frame)->rowCount(), 79);
+    EXPECT_EQ(Cell(*frame, 0, 0), "2008079");
+    EXPECT_EQ(RowTexts(*frame, RowOf(*frame, "2008040")),
+              (QStringList{"2008040", "0", "0", "0", "0", "0", "0", "0", "", "0 : 6", "0 : 6",
+                           "6 : 0 : 0", "0", "0", "0", "0"}));
+
+    Trigger(*frame, 32773);
+    seam.answers = {true};
+    RightClickRow(*frame, "2008040");
+    EXPECT_EQ(shownMenu,
+              (QStringList{"本期数据历史分析", "-", "修改本期数据", "-", "删除本期数据"}));
+    ASSERT_EQ(Model(*frame)->columnCount(), 12);
+    EXPECT_EQ(
+        RowTexts(*frame, RowOf(*frame, "2008040")),
+        (QStringList{"2008040", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "7 : 0", "-7", "", ""}));
+    EXPECT_EQ(Model(*frame)->rowCount(), 80);
+}
+
+TEST_F(HistoryListTest, DeleteAnsweredNoChangesNothing) {
+    WriteHistory();
+    auto frame = Start();
+    seam.answers = {false};
+    choose = QStringLiteral("删除本期数据");
+    RightClickRow(*frame, "2009003");
+    EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("确认要删除本条数据")});
+    EXPECT_FALSE(State().DataModified);
+    EXPECT_EQ(Cell(*frame, 0, 1), "1");
+}
+
+TEST_F(HistoryListTest, RightClickOnRowSetsTheDrawAndOnEmptySpaceDoesNothing) {
+    WriteStore([] {
+        for (int issue = 1; issue <= 3; ++issue)
+            ASSERT_EQ(
+                WriteDraw(LotteryKind::Ssq, 2007, issue, SsqDraw({2, 4, 11, 17, 23, 30, 5}).data()),
+                0);
+    });
+    auto frame = Start();
+    RightClickRow(*frame, "2007002");
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(shownMenu,
+              (QStringList{"本期数据历史分析", "-", "修改本期数据", "-", "删除本期数据"}));
+    EXPECT_EQ(frame->view()->SelectedDrawId(), 2007002);
+    EXPECT_EQ(State().CurrentYear, 2007);
+    EXPECT_EQ(State().CurrentIssue, 2);
+
+    // Three rows: below the last one is empty space.
+    const QRect last = List(*frame)->visualRect(Model(*frame)->index(2, 0));
+    ASSERT_LT(last.bottom() + 10, List(*frame)->viewport()->height());
+    RightClick(*frame, QPoint(last.center().x(), last.bottom() + 5));
+    // Right of the last column.
+    int right = 0;
+    for (int c = 0; c < Model(*frame)->columnCount(); ++c)
+        right += List(*frame)->columnWidth(c);
+    ASSERT_LT(right + 10, List(*frame)->viewport()->width());
+    RightClick(*frame, QPoint(right + 5, last.center().y()));
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(frame->view()->SelectedDrawId(), 2007002);
+    EXPECT_EQ(State().CurrentIssue, 2);
+    EXPECT_TRUE(seam.log.empty());
+}
+
+TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
+    WriteHistory();
+    auto frame = Start();
+    RecordingOpener ssqPick(32782);
+    RecordingOpener qxcPick(32787);
+    std::array<int, 10> seen{};
+    ssqPick.calls().onOpen = [&] { seen = State().SsqPickDraw; };
+
+    choose = QStringLiteral("本期数据历史分析");
+    RightClickRow(*frame, "2009003");
+    EXPECT_EQ(ssqPick.count(), 1);
+    EXPECT_EQ(ssqPick.calls().parent, frame.get());
+    EXPECT_EQ(seen, (std::array<int, 10>{1, 5, 12, 20, 27, 33, 9, 5, 0, 0}));
+
+    Trigger(*frame, 32773);
+    RightClickRow(*frame, "2008040");
+    EXPECT_EQ(qxcPick.count(), 1);
+    EXPECT_EQ(State().QxcPickDraw, (std::array<int, 10>{0, 3, 5, 7, 1, 2, 9, 0, 0, 0}));
+    EXPECT_TRUE(seam.log.empty());
+}
+
+TEST_F(HistoryListTest, PerDrawAnalysisOfASlotThatCannotBeReadShowsTheErrorAndOpensNothing) {
+    WriteHistory();
+    auto frame = Start();
+    RecordingOpener ssqPick(32782);
+    RecordingOpener qxcPick(32787);
+    State().SsqPickDraw = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+    choose.clear();
+    RightClickRow(*frame, "2009002");
+    StoreDeleteKey(1, 2009);
+    ASSERT_FALSE(ReadDraw(LotteryKind::Ssq, 2009, 2, std::array<float, 10>{}.data()));
+    frame->view()->OnCommand(11);
+
+    Trigger(*frame, 32773);
+    RightClickRow(*frame, "2008010");
+    StoreDeleteKey(2, 2008);
+    frame->view()->OnCommand(32789);
+
+    EXPECT_EQ(seam.texts(), (QStringList{"错误!", "error!"}));
+    EXPECT_EQ(ssqPick.count() + qxcPick.count(), 0);
+    EXPECT_EQ(State().SsqPickDraw, (std::array<int, 10>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(HistoryListTest, ModifyOpensTheEntryDialogOnTheRowAndRebuildsOnlyOnOk) {
+    WriteStore([] {
+        for (int issue = 1; issue <= 110; ++issue)
+            ASSERT_EQ(
+                WriteDraw(LotteryKind::Ssq, 2007, issue, SsqDraw({2, 4, 11, 17, 23, 30, 5}).data()),
+                0);
+    });
+    auto frame = Start();
+    RecordingOpener entry(32781, QDialog::Rejected);
+    int year = 0, issue = 0;
+    entry.calls().onOpen = [&] {
+        year = State().CurrentYear;
+        issue = State().CurrentIssue;
+        WriteDraw(LotteryKind::Ssq, 2007, 105, SsqDraw({1, 2, 3, 4, 5, 6, 16}).data());
+        State().DataModified = true;
+    };
+    int resets = 0;
+    QObject::connect(Model(*frame), &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    choose = QStringLiteral("修改本期数据");
+    RightClickRow(*frame, "2007105");
+    EXPECT_EQ(entry.count(), 1);
+    EXPECT_EQ(year, 2007);
+    EXPECT_EQ(issue, 105);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(Cell(*frame, RowOf(*frame, "2007105"), 7), "5");
+
+    entry.calls().result = QDialog::Accepted;
+    RightClickRow(*frame, "2007105");
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Cell(*frame, RowOf(*frame, "2007105"), 7), "16");
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The seven-star history chart, rendered offscreen and checked pixel by pixel.
+#include <QFontMetrics>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "../core/StoreFixture.h"
+#include "ChartPixels.h"
+#include "app/DialogRegistry.h"
+#include "app/DialogUnits.h"
+#include "dialogs/ChartPainting.h"
+#include "dialogs/QiXingCaiDrawHistoryDlg.h"
+#include "dialogs/RegisterDialogs.h"
+
+namespace {
+
+QFont Font() {
+    return ChartFont(QxcChartFontHeight, QxcIssueLabelWidth);
+}
+
+int CentreX(int column) {
+    return 67 + 14 * column;
+}
+int RowTop(int row) {
+    return 30 + 18 * row;
+}
+
+// The digit's box starts 7 pixels above the disc's centre.
+void ExpectDigit(const QImage& image, int position, int digit, int row) {
+    ExpectDisc(image, CentreX(10 * (position - 1) + digit), RowTop(row) + 2, Font(),
+               ChartColor::Green());
+}
+
+void Write(int year, int issue, const DrawRecord& draw) {
+    ASSERT_EQ(WriteDraw(LotteryKind::Qxc, year, issue, draw.data()), StoreOk);
+}
+
+// Rows: 1..5 are 2010 issues 5..1 (issue 3 empty), 6..40 are 2008 issues 40..6 (2009 has no
+// draw); 2008 issue 5 would be row 41. Issue 170 of 2010 lies beyond the scanned issues.
+void FillQxcFixture() {
+    MakeFirstStore();
+    Write(2010, 1, QxcDraw({1, 1, 1, 1, 1, 1, 1}));
+    Write(2010, 2, QxcDraw({1, 1, 1, 1, 1, 1, 1}));
+    Write(2010, 4, QxcDraw({9, 9, 9, 9, 9, 9, 9}));
+    Write(2010, 5, QxcDraw({0, 3, 5, 7, 1, 2, 9}));
+    Write(2010, 170, QxcDraw({4, 4, 4, 4, 4, 4, 4}));
+    for (int i = 1; i <= 39; ++i)
+        Write(2008, i, QxcDraw({5, 5, 5, 5, 5, 5, 5}));
+    Write(2008, 40, QxcDraw({8, 0, 6, 4, 2, 7, 3}));
+    Write(2008, 6, QxcDraw({6, 6, 6, 6, 6, 6, 6}));
+}
+
+QImage EmptyHistoryImage() {
+    MakeFirstStore();
+    return RenderChart(PaintQxcHistoryChart);
+}
+
+} // namespace
+
+TEST(QxcChart, EmptyHistoryShowsBackgroundGridSeparatorsHeadingsAndDigitsOnly) {
+    const QImage image = EmptyHistoryImage();
+    const std::string bg = Rgb(ChartColor::Background());
+    const std::string grid = Rgb(ChartColor::Grid());
+    const std::string separator = Rgb(ChartColor::Separator());
+    const std::string black = Rgb(ChartColor::Border());
+
+    EXPECT_EQ(Px(image, 0, 0), "255,255,255");
+    EXPECT_EQ(Px(image, 1, 400), black);
+    EXPECT_EQ(Px(image, 400, 1), black);
+    EXPECT_EQ(Px(image, 2, 2), bg);
+
+    // Grid: 40 horizontal lines to x = 1040, 71 vertical lines from y = 30 down to 750.
+    EXPECT_EQ(Px(image, 0, 30), grid);
+    EXPECT_EQ(Px(image, 1039, 30), grid);
+    EXPECT_EQ(Px(image, 1041, 30), bg);
+    EXPECT_EQ(Px(image, 10, 732), grid);
+    EXPECT_EQ(Px(image, 10, 750), bg);
+    EXPECT_EQ(Px(image, 74, 400), grid);
+    EXPECT_EQ(Px(image, 74, 749), grid);
+    EXPECT_EQ(Px(image, 74, 750), bg);
+    EXPECT_EQ(Px(image, 75, 400), bg);
+    EXPECT_EQ(Px(image, 74, 10), bg);
+    // Block separators over the grid, from the top of the area: every ten columns.
+    for (int column : {0, 10, 20, 30, 40, 50, 60, 70}) {
+        const int x = 60 + 14 * column;
+        EXPECT_EQ(Px(image, x, 5), separator) << x;
+        EXPECT_EQ(Px(image, x, 400), separator) << x;
+        EXPECT_EQ(Px(image, x, 749), separator) << x;
+        EXPECT_EQ(Px(image, x, 750), bg) << x;
+    }
+
+    // Each heading three columns into its block; digit labels 3 pixels into their column.
+    for (int p = 0; p < 7; ++p) {
+        ExpectLabelAt(image, 60 + 14 * (10 * p + 3), 7);
+        for (int d = 0; d <= 9; ++d)
+            ExpectLabelAt(image, 60 + 14 * (10 * p + d) + 3, 31);
+    }
+
+    EXPECT_EQ(CountColour(image, image.rect(), ChartColor::Green()), 0);
+    EXPECT_EQ(CountColour(image, QRect(0, 48, 60, 772), ChartColor::LabelBackground()), 0);
+}
+
+TEST(QxcChart, DrawsOutsideTheScannedYearsAndIssuesLeaveTheChartEmpty) {
+    const QImage empty = EmptyHistoryImage();
+    const std::vector<std::pair<const char*, std::function<void()>>> stores = {
+        {"no groups at all", [] { MakeEmptyStore(); }},
+        {"issue 161 of 2010",
+         [] {
+             MakeFirstStore();
+             Write(2010, 161, QxcDraw({1, 2, 3, 4, 5, 6, 7}));
+         }},
+        {"year 2003",
+         [] {
+             MakeFirstStore();
+             Write(2003, 1, QxcDraw({1, 2, 3, 4, 5, 6, 7}));
+         }},
+    };
+    for (const auto& [name, make] : stores) {
+        make();
+        EXPECT_TRUE(RenderChart(PaintQxcHistoryChart) == empty) << name;
+    }
+}
+
+TEST(QxcChart, FortyRowsNewestFirstAcrossYears) {
+    FillQxcFixture();
+    const QImage image = RenderChart(PaintQxcHistoryChart);
+
+    // Row 1: 2010 issue 5, whose first digit 0 counts as drawn (issue 170 is never looked at).
+    ExpectLabelAt(image, 5, RowTop(1) + 2);
+    ExpectDigit(image, 1, 0, 1);
+    ExpectDigit(image, 2, 3, 1);
+    ExpectDigit(image, 7, 9, 1);
+    for (int column : {1, 4, 14, 64})
+        EXPECT_EQ(Px(image, CentreX(column), RowTop(1) + 15), Rgb(ChartColor::Background()))
+            << column;
+
+    // Row 3: the empty slot of issue 3 keeps its label; every digit (-1) lies one column left
+    // of its block, the first in the label margin.
+    ExpectLabelAt(image, 5, RowTop(3) + 2);
+    ExpectDigit(image, 1, -1, 3);
+    ExpectDigit(image, 2, -1, 3);
+    ExpectDigit(image, 7, -1, 3);
+
+    // Row 6: 2008 issue 40 straight after 2010 issue 1; 2009 adds no row.
+    ExpectDigit(image, 1, 1, 5);
+    ExpectLabelAt(image, 5, RowTop(6) + 2);
+    ExpectDigit(image, 1, 8, 6);
+    ExpectDigit(image, 2, 0, 6);
+    ExpectDigit(image, 7, 3, 6);
+
+    // Row 40: 2008 issue 6.
+    ExpectLabelAt(image, 5, RowTop(40) + 2);
+    ExpectDigit(image, 1, 6, 40);
+    ExpectDigit(image, 7, 6, 40);
+
+    // Row 41 (2008 issue 5) is never drawn.
+    const QRect row41(2, RowTop(41), image.width() - 2, 18);
+    EXPECT_EQ(CountColour(image, row41, ChartColor::Background()), row41.width() * 18);
+}
+
+TEST(QxcChart, FontHasChineseGlyphsAndLabelsFitTheirBoxes) {
+    const QFont font = Font();
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(font.weight(), 600);
+    EXPECT_LE(metrics.height(), QxcChartFontHeight);
+    EXPECT_GE(metrics.height(), QxcChartFontHeight - 2);
+    for (char32_t c : std::u32string_view(U"第一二三四五六七个球"))
+        EXPECT_TRUE(metrics.inFontUcs4(c)) << static_cast<unsigned>(c);
+    // The label starts 5 pixels in and must end before column 0; a digit fits its column.
+    EXPECT_LE(metrics.horizontalAdvance("2010155"), 55);
+    EXPECT_LE(metrics.horizontalAdvance("8"), 14);
+}
+
+TEST(QxcChart, DialogPaintsTheChartClippedToItsFramedArea) {
+    FillQxcFixture();
+    RegisterAllDialogs();
+    EXPECT_TRUE(HasDialog(32785));
+
+    CQiXingCaiDrawHistoryDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("七星彩历史数据画图"));
+    EXPECT_EQ(dialog.size(), DluSize(546, 391));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    auto* area = dialog.findChild<QWidget*>("1039");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->geometry(), DluRect(7, 7, 532, 377));
+
+    const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize size = area->size();
+    ASSERT_EQ(shown.size(), size);
+    const QImage expected = RenderChart(PaintQxcHistoryChart, size);
+    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
+    EXPECT_TRUE(shown.copy(inside) == expected.copy(inside));
+    EXPECT_EQ(Px(shown, size.width() - 1, 300), Rgb(ChartColor::Border()));
+}

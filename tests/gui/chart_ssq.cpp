@@ -1,0 +1,228 @@
+// The double-colour-ball history chart, rendered offscreen and checked pixel by pixel.
+#include <QFontMetrics>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "../core/StoreFixture.h"
+#include "ChartPixels.h"
+#include "app/DialogRegistry.h"
+#include "app/DialogUnits.h"
+#include "dialogs/ChartPainting.h"
+#include "dialogs/RegisterDialogs.h"
+#include "dialogs/ShuangSeQiuDrawHistoryDlg.h"
+
+namespace {
+
+QFont Font() {
+    return ChartFont(SsqChartFontHeight, SsqIssueLabelWidth);
+}
+
+int CentreX(int column) {
+    return 69 + 18 * column;
+}
+int RowTop(int row) {
+    return 30 + 18 * row;
+}
+
+void ExpectBall(const QImage& image, int column, int row, const QColor& colour) {
+    ExpectDisc(image, CentreX(column), RowTop(row), Font(), colour);
+}
+
+void Write(int year, int issue, const DrawRecord& draw) {
+    ASSERT_EQ(WriteDraw(LotteryKind::Ssq, year, issue, draw.data()), StoreOk);
+}
+
+// Rows: 1..12 are 2010 issues 12..1 (issue 7 empty), 13..40 are 2009 issues 30..3; 2009 issue 2
+// would be row 41. Issue 170 of 2010 lies beyond the scanned issues.
+void FillSsqFixture() {
+    MakeFirstStore();
+    for (int i = 1; i <= 10; ++i)
+        if (i != 7) Write(2010, i, SsqDraw({i, 13, 17, 21, 25, 29, i}));
+    Write(2010, 11, SsqDraw({1, 2, 10, 20, 30, 31, 1}));
+    Write(2010, 12, SsqDraw({3, 8, 15, 22, 27, 33, 16}, 5));
+    Write(2010, 170, SsqDraw({5, 6, 7, 9, 10, 11, 12}, 12));
+    for (int i = 4; i <= 29; ++i)
+        Write(2009, i, SsqDraw({1, 6, 11, 16, 21, 26, i % 16 + 1}));
+    Write(2009, 30, SsqDraw({4, 9, 16, 20, 25, 31, 9}));
+    Write(2009, 3, SsqDraw({2, 5, 11, 19, 26, 32, 14}));
+    Write(2009, 2, SsqDraw({6, 12, 18, 24, 28, 33, 2}, 3));
+    Write(2009, 1, SsqDraw({6, 12, 18, 24, 28, 33, 2}, 3));
+}
+
+QImage EmptyHistoryImage() {
+    MakeFirstStore();
+    return RenderChart(PaintSsqHistoryChart);
+}
+
+} // namespace
+
+TEST(SsqChart, EmptyHistoryShowsBackgroundGridHeadingsAndNumbersOnly) {
+    const QImage image = EmptyHistoryImage();
+    const std::string bg = Rgb(ChartColor::Background());
+    const std::string grid = Rgb(ChartColor::Grid());
+    const std::string black = Rgb(ChartColor::Border());
+
+    // Background from pixel 1 on, its black outline along x = 1 and y = 1 only.
+    EXPECT_EQ(Px(image, 0, 0), "255,255,255");
+    EXPECT_EQ(Px(image, 1, 400), black);
+    EXPECT_EQ(Px(image, 400, 1), black);
+    EXPECT_EQ(Px(image, 2, 2), bg);
+    EXPECT_EQ(Px(image, 1099, 819), bg);
+
+    // Grid: 40 horizontal lines (y = 30 to 732) to x = 942, 50 vertical lines down to y = 750.
+    EXPECT_EQ(Px(image, 0, 30), grid);
+    EXPECT_EQ(Px(image, 110, 30), grid); // between the labels of red 3 and red 4
+    EXPECT_EQ(Px(image, 10, 732), grid);
+    EXPECT_EQ(Px(image, 941, 732), grid);
+    EXPECT_EQ(Px(image, 943, 732), bg);
+    EXPECT_EQ(Px(image, 10, 750), bg);
+    EXPECT_EQ(Px(image, 60, 749), grid);
+    EXPECT_EQ(Px(image, 60, 750), bg);
+    EXPECT_EQ(Px(image, 942, 400), grid);
+    EXPECT_EQ(Px(image, 943, 400), bg);
+    EXPECT_EQ(Px(image, 70, 400), bg);
+    // Caption separators above the grid: before the reds, between reds and blues, at the end.
+    for (int x : {60, 654, 942})
+        EXPECT_EQ(Px(image, x, 10), grid) << x;
+    for (int x : {100, 655, 941})
+        EXPECT_EQ(Px(image, x, 10), bg) << x;
+
+    ExpectLabelAt(image, 357, 7);
+    ExpectLabelAt(image, 798, 7);
+    // Column numbers: one-digit numbers 4 pixels into their column.
+    ExpectLabelAt(image, 64, 30);               // red 1
+    ExpectLabelAt(image, 60 + 18 * 8 + 4, 30);  // red 9
+    ExpectLabelAt(image, 60 + 18 * 9, 30);      // red 10
+    ExpectLabelAt(image, 60 + 18 * 32, 30);     // red 33
+    ExpectLabelAt(image, 60 + 18 * 33 + 4, 30); // blue 1
+    ExpectLabelAt(image, 60 + 18 * 48, 30);     // blue 16
+
+    for (const QColor& ball : {ChartColor::Red(), ChartColor::Blue(), ChartColor::Green()})
+        EXPECT_EQ(CountColour(image, image.rect(), ball), 0) << Rgb(ball);
+    EXPECT_EQ(CountColour(image, QRect(0, 48, 60, 772), ChartColor::LabelBackground()), 0);
+}
+
+TEST(SsqChart, DrawsOutsideTheScannedYearsAndIssuesLeaveTheChartEmpty) {
+    const QImage empty = EmptyHistoryImage();
+    const std::vector<std::pair<const char*, std::function<void()>>> stores = {
+        {"no groups at all", [] { MakeEmptyStore(); }},
+        {"issue 161 of 2010",
+         [] {
+             MakeFirstStore();
+             Write(2010, 161, SsqDraw({1, 2, 3, 4, 5, 6, 7}));
+         }},
+        {"year 2002",
+         [] {
+             MakeFirstStore();
+             Write(2002, 1, SsqDraw({1, 2, 3, 4, 5, 6, 7}));
+         }},
+    };
+    for (const auto& [name, make] : stores) {
+        make();
+        EXPECT_TRUE(RenderChart(PaintSsqHistoryChart) == empty) << name;
+    }
+}
+
+TEST(SsqChart, FortyRowsNewestFirstAcrossYears) {
+    FillSsqFixture();
+    const QImage image = RenderChart(PaintSsqHistoryChart);
+    const QColor red = ChartColor::Red(), blue = ChartColor::Blue(), green = ChartColor::Green();
+
+    // Row 1: 2010 issue 12 (issue 170 is never looked at): reds 3 .. 33, blue 16, bonus 5.
+    ExpectLabelAt(image, 0, RowTop(1));
+    ExpectBall(image, 2, 1, red);
+    ExpectBall(image, 32, 1, red);
+    ExpectBall(image, 32 + 16, 1, blue);
+    ExpectBall(image, 32 + 5, 1, green);
+    EXPECT_EQ(Px(image, CentreX(3), RowTop(1) + 14), Rgb(ChartColor::Background()));
+    EXPECT_EQ(Px(image, CentreX(4), RowTop(1) + 14), Rgb(ChartColor::Background()));
+    // The grid line at the right end, next to the last blue disc.
+    EXPECT_EQ(Px(image, 942, RowTop(1) + 9), Rgb(ChartColor::Grid()));
+
+    // Row 2: 2010 issue 11 without a bonus ball: one blue disc and nothing green.
+    ExpectBall(image, 0, 2, red);
+    ExpectBall(image, 32 + 1, 2, blue);
+    EXPECT_EQ(CountColour(image, QRect(654, RowTop(2), 288, 18), green), 0);
+
+    // Row 6: the empty slot of issue 7 keeps its label; its reds (0) fall into the label margin
+    // and its blue (0) into the column of red 33.
+    ExpectLabelAt(image, 0, RowTop(6));
+    ExpectBall(image, -1, 6, red);
+    ExpectBall(image, 32, 6, blue);
+
+    // Row 13: 2009 issue 30 straight after 2010 issue 1, without a gap row.
+    ExpectBall(image, 0, 12, red);
+    ExpectBall(image, 32 + 1, 12, blue);
+    ExpectLabelAt(image, 0, RowTop(13));
+    ExpectBall(image, 3, 13, red);
+    ExpectBall(image, 32 + 9, 13, blue);
+
+    // Row 40, below the last grid line: 2009 issue 3.
+    ExpectLabelAt(image, 0, RowTop(40));
+    ExpectBall(image, 1, 40, red);
+    ExpectBall(image, 32 + 14, 40, blue);
+
+    // Row 41 (2009 issue 2) is never drawn: its band is bare background (right of the border).
+    const QRect row41(2, RowTop(41), image.width() - 2, 18);
+    EXPECT_EQ(CountColour(image, row41, ChartColor::Background()), row41.width() * 18);
+}
+
+TEST(SsqChart, CrispAtDevicePixelRatioTwo) {
+    MakeFirstStore();
+    const QImage image = RenderChart(PaintSsqHistoryChart, FullChartArea, 2);
+    const std::string bg = Rgb(ChartColor::Background());
+    const std::string grid = Rgb(ChartColor::Grid());
+    // The line at y = 30 covers device rows 60 and 61 exactly, the one at x = 60 columns 120, 121.
+    EXPECT_EQ(Px(image, 40, 59), bg);
+    EXPECT_EQ(Px(image, 40, 60), grid);
+    EXPECT_EQ(Px(image, 40, 61), grid);
+    EXPECT_EQ(Px(image, 40, 62), bg);
+    EXPECT_EQ(Px(image, 119, 400), bg);
+    EXPECT_EQ(Px(image, 120, 400), grid);
+    EXPECT_EQ(Px(image, 121, 400), grid);
+    EXPECT_EQ(Px(image, 122, 400), bg);
+    ExpectLabelAt(image, 2 * 357, 2 * 7);
+}
+
+TEST(SsqChart, FontHasChineseGlyphsAndLabelsFitTheirBoxes) {
+    const QFont font = Font();
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(font.weight(), 600);
+    EXPECT_LE(metrics.height(), SsqChartFontHeight);
+    EXPECT_GE(metrics.height(), SsqChartFontHeight - 2);
+    EXPECT_TRUE(metrics.inFontUcs4(U'红'));
+    EXPECT_TRUE(metrics.inFontUcs4(U'蓝'));
+    // An issue label must end before column 0, a two-digit number within its disc.
+    EXPECT_LE(metrics.horizontalAdvance("2010155"), 60);
+    EXPECT_LE(metrics.horizontalAdvance("33"), 18);
+}
+
+TEST(SsqChart, DialogPaintsTheChartClippedToItsFramedArea) {
+    FillSsqFixture();
+    RegisterAllDialogs();
+    EXPECT_TRUE(HasDialog(32783));
+
+    CShuangSeQiuDrawHistoryDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("双色球历史数据画图"));
+    EXPECT_EQ(dialog.size(), DluSize(492, 382));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    auto* area = dialog.findChild<QWidget*>("1039");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->geometry(), DluRect(7, 7, 478, 368));
+
+    const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize size = area->size();
+    ASSERT_EQ(shown.size(), size);
+    const QImage expected = RenderChart(PaintSsqHistoryChart, size);
+    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
+    EXPECT_TRUE(shown.copy(inside) == expected.copy(inside));
+    const std::string black = Rgb(ChartColor::Border());
+    EXPECT_EQ(Px(shown, 0, 300), black);
+    EXPECT_EQ(Px(shown, size.width() - 1, 300), black);
+    EXPECT_EQ(Px(shown, 300, size.height() - 1), black);
+}
