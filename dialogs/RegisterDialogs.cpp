@@ -6,6 +6,7 @@
 #include "dialogs/QixingcaiAddSingleResultDlg.h"
 #include "dialogs/ShuangSeQiuAddSingleResultDlg.h"
 #include "dialogs/ShuangSeQiuDrawHistoryDlg.h"
+#include "dialogs/ShuangSeQiuOtherFunctions.h"
 #include "dialogs/ShuangSeQiuSelectSingleDlg.h"
 
 void RegisterAllDialogs() {
@@ -19,4 +20,5 @@ void RegisterAllDialogs() {
                    [](QWidget* parent) { return CShuangSeQiuSelectSingleDlg(parent).exec(); });
     RegisterDialog(32787,
                    [](QWidget* parent) { return CQiXingCaiSelectSingleDlg(parent).exec(); });
+    RegisterDialog(32796, OpenShuangSeQiuOtherFunctions);
 }
