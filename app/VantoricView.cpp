@@ -45,6 +45,9 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setWordWrap(false);
     list_->verticalHeader()->hide();
+    // Report-list density: one text line per row.
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
     list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     list_->horizontalHeader()->setHighlightSections(false);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
