@@ -67,12 +67,18 @@ inline void ExpectLabelAt(const QImage& image, int x, int y) {
     EXPECT_EQ(found, QPoint(x, y)) << "label expected at " << x << "," << y;
 }
 
-// A disc whose number box starts at boxTop: the number's glyphs cover the disc above their
-// baseline, so the disc colour is read just below it, at the centre and three pixels to
-// either side.
+// A disc whose number box starts at boxTop. The number is written on an opaque box of the disc's
+// colour over the disc's middle, so the box is read just below the glyphs' baseline and the disc
+// itself in the row below the box.
 inline void ExpectDisc(const QImage& image, int cx, int boxTop, const QFont& font,
                        const QColor& colour) {
-    const int y = boxTop + QFontMetrics(font).ascent() + 1;
+    const QFontMetrics metrics(font);
+    const int belowBaseline = boxTop + metrics.ascent() + 1;
     for (int dx : {-3, 0, 3})
-        EXPECT_EQ(Px(image, cx + dx, y), Rgb(colour)) << "disc at x " << cx << ", y " << y;
+        EXPECT_EQ(Px(image, cx + dx, belowBaseline), Rgb(colour))
+            << "number box at x " << cx << ", y " << belowBaseline;
+    const int belowBox = boxTop + metrics.height();
+    for (int dx : {-2, 0, 1})
+        EXPECT_EQ(Px(image, cx + dx, belowBox), Rgb(colour))
+            << "disc at x " << cx << ", y " << belowBox;
 }
