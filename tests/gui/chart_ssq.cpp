@@ -1,6 +1,9 @@
 // The double-colour-ball history chart, rendered offscreen and checked pixel by pixel.
+#include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -225,4 +228,22 @@ TEST(SsqChart, DialogPaintsTheChartClippedToItsFramedArea) {
     EXPECT_EQ(Px(shown, 0, 300), black);
     EXPECT_EQ(Px(shown, size.width() - 1, 300), black);
     EXPECT_EQ(Px(shown, 300, size.height() - 1), black);
+}
+
+TEST(Charts, ChartCommandsOpenTheirDialogs) {
+    MakeFirstStore();
+    RegisterAllDialogs();
+    for (const auto& [command, title] : {std::pair{32783, QStringLiteral("双色球历史数据画图")},
+                                         std::pair{32785, QStringLiteral("七星彩历史数据画图")}}) {
+        QString shown;
+        // Closed from the title bar, as the chart dialogs have no buttons.
+        QTimer::singleShot(0, [&shown] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            shown = modal->windowTitle();
+            modal->close();
+        });
+        EXPECT_EQ(OpenDialog(command, nullptr), QDialog::Rejected) << command;
+        EXPECT_EQ(shown, title) << command;
+    }
 }
