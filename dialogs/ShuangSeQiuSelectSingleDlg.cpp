@@ -63,7 +63,7 @@ CShuangSeQiuSelectSingleDlg::CShuangSeQiuSelectSingleDlg(QWidget* parent) : QDia
     acField_ = DisplayField(this, 1103, 399, 58, 35);
     Label(this, QStringLiteral("跨度"), 312, 72, 20);
     spanField_ = DisplayField(this, 1104, 333, 72, 35);
-    Label(this, QStringLiteral("三区比"), 378, 72, 22);
+    Label(this, QStringLiteral("三区比"), 372, 72, 27);
     zoneField_ = DisplayField(this, 1105, 399, 72, 50);
     Group(this, QStringLiteral("统计"), 305, 47, 151, 40);
 
