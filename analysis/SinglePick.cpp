@@ -17,7 +17,7 @@ const char* const TooManyRedsMessage = "选择的红球超过了6个";
 const char* const TooFewRedsMessage = "选择的红球少于6个";
 const char* const AllYearsEntry = "全部";
 
-constexpr int ResultValues = 10;
+constexpr int ResultValues = SimilarityRecordValues;
 
 std::string Decimal(int value) {
     char text[16];
@@ -43,7 +43,7 @@ Messages FillResults(LotteryKind kind, YearRange years, int maxScore, Score scor
             width != static_cast<int>(std::tuple_size_v<DrawRecord>))
             continue;
         for (int issue = HighestScannedIssue; issue >= 1; --issue) {
-            const float* slot = StorePeekRecord(group, year, issue);
+            const float* slot = StorePeekRecord(group, year, issue, width);
             if (!slot) continue;
             int s = score(slot);
             if (s < 0) continue; // empty slot

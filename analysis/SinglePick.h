@@ -14,6 +14,8 @@ constexpr int SsqRedCount = 33;
 constexpr int SsqTicketReds = 6;
 constexpr int QxcPositions = 7;
 constexpr int QxcNoDigit = -1;
+// Values per result record under the scratch keys.
+constexpr int SimilarityRecordValues = 10;
 
 // Both inclusive; scanned from upper down to lower.
 struct YearRange {

@@ -47,7 +47,8 @@ void PrintResults(LotteryKind kind, Messages* messages) {
     PrintRow(SimilarityHeadings(kind));
     int count = CountSimilarityRecords(kind, messages);
     for (int i = 1; i <= count; ++i) {
-        const float* record = StorePeekRecord(ResultGroup(kind), ResultKey(kind), i);
+        const float* record =
+            StorePeekRecord(ResultGroup(kind), ResultKey(kind), i, SimilarityRecordValues);
         if (record) PrintRow(SimilarityRowCells(kind, i, record));
     }
 }

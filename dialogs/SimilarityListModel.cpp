@@ -48,7 +48,8 @@ QVariant SimilarityListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     if (role != Qt::DisplayRole) return {};
     // The store may have changed under a list that is about to be refilled.
-    const float* record = StorePeekRecord(ResultGroup(kind_), ResultKey(kind_), index.row() + 1);
+    const float* record = StorePeekRecord(ResultGroup(kind_), ResultKey(kind_), index.row() + 1,
+                                          SimilarityRecordValues);
     if (!record) return {};
     const std::vector<std::string> cells = SimilarityRowCells(kind_, index.row() + 1, record);
     if (index.column() >= static_cast<int>(cells.size())) return {};

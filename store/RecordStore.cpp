@@ -277,6 +277,12 @@ int LocateRecord(int group, int key, int index, KeyRecords** keyRecords, Record*
     return StoreOk;
 }
 
+// Callers size their buffers by the key's value count (its first record's). A loaded file may
+// hold wider records under the same key; never copy past what the caller was told.
+size_t CopyWidth(const KeyRecords& kr, const Record& r) {
+    return static_cast<size_t>(std::min(r.count, kr.recs.front().count));
+}
+
 } // namespace
 
 int StoreGetRecord(int group, int key, int index, float* buffer) {
@@ -284,7 +290,7 @@ int StoreGetRecord(int group, int key, int index, float* buffer) {
     KeyRecords* kr = nullptr;
     Record* r = nullptr;
     if (int rc = LocateRecord(group, key, index, &kr, &r); rc != StoreOk) return rc;
-    std::memcpy(buffer, kr->valuesOf(*r), sizeof(float) * static_cast<size_t>(r->count));
+    std::memcpy(buffer, kr->valuesOf(*r), sizeof(float) * CopyWidth(*kr, *r));
     return StoreOk;
 }
 
@@ -293,17 +299,17 @@ int StoreSetRecord(int group, int key, int index, const float* values) {
     KeyRecords* kr = nullptr;
     Record* r = nullptr;
     if (int rc = LocateRecord(group, key, index, &kr, &r); rc != StoreOk) return rc;
-    std::memcpy(kr->valuesOf(*r), values, sizeof(float) * static_cast<size_t>(r->count));
+    std::memcpy(kr->valuesOf(*r), values, sizeof(float) * CopyWidth(*kr, *r));
     return StoreOk;
 }
 
-const float* StorePeekRecord(int group, int key, int index) {
+const float* StorePeekRecord(int group, int key, int index, int valueCount) {
     Group* g = FindGroupById(group);
     if (!g) return nullptr;
     KeyRecords* kr = FindKey(*g, key);
     if (!kr) return nullptr;
     Record* r = FindByIndex(*kr, index);
-    return r ? kr->valuesOf(*r) : nullptr;
+    return r && r->count == valueCount ? kr->valuesOf(*r) : nullptr;
 }
 
 int StoreDeleteKey(int group, int key) {

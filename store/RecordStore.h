@@ -88,9 +88,10 @@ int StoreCopyKey(int sourceKey, int targetKey);
 // Returns the number of records dropped, or -1006 for a missing group.
 int StoreKeepRecords(int group, int key, const std::function<bool(const float*, int)>& keep);
 
-// Read-only view of a record's values for hot loops: nullptr where StoreGetRecord would fail.
+// Read-only view of a record's values for hot loops: nullptr where StoreGetRecord would fail or
+// the record does not hold exactly valueCount values (a loaded file may mix widths in a key).
 // Valid until the next call that changes the store.
-const float* StorePeekRecord(int group, int key, int index);
+const float* StorePeekRecord(int group, int key, int index, int valueCount);
 
 // Every record of a group in list order (the order of the store file).
 void StoreForEachRecord(

@@ -327,3 +327,31 @@ TEST_F(StoreFileTest, IndicesAreTakenAsTheFileGivesThem) {
 }
 
 } // namespace
+
+namespace {
+
+// Records of one key with other widths than the first (only a file can make them) never make a
+// get or set copy more than the key's value count.
+TEST_F(StoreFileTest, MixedWidthsNeverOverrunTheCallersBuffer) {
+    Bytes x;
+    x.header(2, 1).group("A").i32(3);
+    x.i32(5).i32(2).i32(1).f32(1).f32(2).i32(0);
+    x.i32(5).i32(4).i32(2).f32(3).f32(4).f32(5).f32(6).i32(0);
+    x.i32(5).i32(1).i32(3).f32(7).i32(0);
+    x.i32(0).i32(0).i32(0);
+    ASSERT_EQ(StoreLoadPlainBytes(x.b), StoreOk);
+    int width = 0;
+    ASSERT_EQ(StoreGetRecordLength(1, 5, &width), StoreOk);
+    ASSERT_EQ(width, 2);
+    std::vector<float> buffer(2, -1.0f);
+    ASSERT_EQ(StoreGetRecord(1, 5, 2, buffer.data()), StoreOk);
+    EXPECT_EQ(buffer, (std::vector<float>{3, 4}));
+    ASSERT_EQ(StoreGetRecord(1, 5, 3, buffer.data()), StoreOk);
+    EXPECT_EQ(buffer, (std::vector<float>{7, 4}));
+    const std::vector<float> next = {8, 9};
+    ASSERT_EQ(StoreSetRecord(1, 5, 3, next.data()), StoreOk);
+    EXPECT_EQ(StorePeekRecord(1, 5, 3, 1)[0], 8.0f);
+    EXPECT_EQ(StorePeekRecord(1, 5, 2, 2), nullptr);
+}
+
+} // namespace

@@ -152,8 +152,9 @@ TEST_F(RecordStoreTest, GetAndSetLeaveTheBufferAloneOnFailure) {
     EXPECT_EQ(StoreSetRecord(1, 4, 1, next), StoreOk);
     EXPECT_EQ(StoreGetRecord(1, 4, 1, buffer), StoreOk);
     EXPECT_EQ(0, memcmp(buffer, next, sizeof buffer));
-    EXPECT_EQ(StorePeekRecord(1, 4, 1)[2], 7.0f);
-    EXPECT_EQ(StorePeekRecord(1, 4, 2), nullptr);
+    EXPECT_EQ(StorePeekRecord(1, 4, 1, 3)[2], 7.0f);
+    EXPECT_EQ(StorePeekRecord(1, 4, 1, 10), nullptr);
+    EXPECT_EQ(StorePeekRecord(1, 4, 2, 3), nullptr);
 }
 
 TEST_F(RecordStoreTest, CountsLengthsAndKeyLists) {
@@ -243,7 +244,7 @@ TEST_F(RecordStoreTest, KeepRecordsEqualsDeletingOneByOne) {
     fill();
     // Reference: delete every record whose second value is 0, one by one from the end.
     for (int index = 40; index >= 1; --index)
-        if (StorePeekRecord(1, 5, index)[1] == 0) {
+        if (StorePeekRecord(1, 5, index, 2)[1] == 0) {
             ASSERT_EQ(StoreDeleteRecord(1, 5, index), StoreOk);
         }
     auto expected = ListOrder(1);
