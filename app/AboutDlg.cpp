@@ -5,8 +5,10 @@
 
 #include "app/DialogUnits.h"
 #include "app/ToolbarIcons.h"
+#include "history/DrawEntry.h"
 
-const char* const CAboutDlg::SupportAddress = "support@vantoric.example.org";
+// One contact address for the whole program.
+const char* const CAboutDlg::SupportAddress = ::SupportAddress;
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("100"));
