@@ -3,35 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "StoreFixture.h"
 #include "history/HistoryRows.h"
 #include "store/RecordStore.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-CliRun RunCli(const std::string& store, const std::string& args) {
-    const std::string command =
-        std::string("'") + VANTORIC_CLI + "' --store '" + store + "' " + args + " 2>/dev/null";
-    CliRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string DataFile(const char* name) {
     return std::string(VANTORIC_DATA_DIR) + "/" + name;

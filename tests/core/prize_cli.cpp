@@ -1,32 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 
+#include "CliRun.h"
 #include "StoreFixture.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-CliRun RunCli(const std::string& store, const std::string& args) {
-    CliRun run;
-    std::string command = std::string(VANTORIC_CLI) + " --store '" + store + "' " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 const std::string Report7 = "＝＝＝＝＝＝中奖情况＝＝＝＝＝＝\n"
                             "  一等奖(500万)：\t1注\n"

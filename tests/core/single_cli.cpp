@@ -1,32 +1,16 @@
 // vantoric-cli single: the dialog's statistics line and result list, from a saved store.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 
+#include "CliRun.h"
 #include "StoreFixture.h"
 
 namespace {
 
-struct SingleRun {
-    int status = -1;
-    std::string out;
-};
-
-SingleRun RunSingle(const std::string& store, const std::string& args) {
-    SingleRun run;
-    std::string command = std::string(VANTORIC_CLI) + " --store '" + store + "' single " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+CliRun RunSingle(const std::string& store, const std::string& args) {
+    return RunCli(store, "single " + args);
 }
 
 class SingleCliTest : public ::testing::Test {
@@ -49,7 +33,7 @@ class SingleCliTest : public ::testing::Test {
 };
 
 TEST_F(SingleCliTest, SsqPrintsStatisticsThenTheList) {
-    SingleRun run = RunSingle(store_, "ssq --reds 6,5,4,3,2,1");
+    CliRun run = RunSingle(store_, "ssq --reds 6,5,4,3,2,1");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "和值 21 AC 0 跨度 5 三区比 6 : 0 : 0\n"
@@ -67,7 +51,7 @@ TEST_F(SingleCliTest, SsqPrintsStatisticsThenTheList) {
 }
 
 TEST_F(SingleCliTest, QxcPrintsDigitsThenTheList) {
-    SingleRun run = RunSingle(store_, "qxc --digits 0,9,2,3,4,5,-1");
+    CliRun run = RunSingle(store_, "qxc --digits 0,9,2,3,4,5,-1");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "0 9 2 3 4 5 -1\n"
                        "编号\t相似度\t期数\t1号球\t2号球\t3号球\t4号球\t5号球\t6号球\t7号球\n"
@@ -101,11 +85,11 @@ TEST_F(SingleCliTest, RejectedTicketsAndUsage) {
         {"lotto --reds 1,2,3,4,5,6", 2, ""},
     };
     for (const Case& c : cases) {
-        SingleRun run = RunSingle(store_, std::string(c.args) + " 2>/dev/null");
+        CliRun run = RunSingle(store_, std::string(c.args));
         EXPECT_EQ(run.status, c.status) << c.args;
         EXPECT_EQ(run.out, c.out) << c.args;
     }
-    EXPECT_EQ(RunSingle(store_ + ".missing", "ssq --reds 1,2,3,4,5,6 2>/dev/null").status, 1);
+    EXPECT_EQ(RunSingle(store_ + ".missing", "ssq --reds 1,2,3,4,5,6").status, 1);
 }
 
 } // namespace
