@@ -1,6 +1,7 @@
 #include "app/Vantoric.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 
 #include "app/MainFrm.h"
 
@@ -22,6 +23,9 @@ bool CVantoricApp::InitInstance(bool show) {
     if (!doc_.OnNewDocument()) return false;
     frame_ = std::make_unique<CMainFrame>(storePath_);
     if (show) {
+        // Without a window manager (a bare X server) maximising is not honoured: start at the
+        // screen's size so the window still fills it.
+        if (QScreen* screen = frame_->screen()) frame_->resize(screen->availableGeometry().size());
         frame_->showMaximized();
         frame_->setWindowTitle(QString::fromUtf8(Title));
     }
