@@ -8,13 +8,15 @@ std::map<int, DialogOpener>& Registry() {
     static std::map<int, DialogOpener> registry;
     return registry;
 }
-}  // namespace
+} // namespace
 
 void RegisterDialog(int commandId, DialogOpener opener) {
     Registry()[commandId] = std::move(opener);
 }
 
-bool HasDialog(int commandId) { return Registry().count(commandId) != 0; }
+bool HasDialog(int commandId) {
+    return Registry().count(commandId) != 0;
+}
 
 int OpenDialog(int commandId, QWidget* parent) {
     auto it = Registry().find(commandId);

@@ -5,7 +5,15 @@
 #include <QRect>
 #include <QSize>
 
-constexpr int DluX(int x) { return (x * 6 + 2) / 4; }
-constexpr int DluY(int y) { return (y * 13 + 4) / 8; }
-inline QRect DluRect(int x, int y, int w, int h) { return QRect(DluX(x), DluY(y), DluX(w), DluY(h)); }
-inline QSize DluSize(int w, int h) { return QSize(DluX(w), DluY(h)); }
+constexpr int DluX(int x) {
+    return (x * 6 + 2) / 4;
+}
+constexpr int DluY(int y) {
+    return (y * 13 + 4) / 8;
+}
+inline QRect DluRect(int x, int y, int w, int h) {
+    return QRect(DluX(x), DluY(y), DluX(w), DluY(h));
+}
+inline QSize DluSize(int w, int h) {
+    return QSize(DluX(w), DluY(h));
+}

@@ -9,7 +9,7 @@ namespace {
 const QString BoxTitle = QStringLiteral("Vantoric");
 
 class RealSeam final : public MessageSeam {
-public:
+  public:
     void information(QWidget* parent, const QString& text) override {
         QMessageBox::information(parent, BoxTitle, text, QMessageBox::Ok);
     }
@@ -28,7 +28,7 @@ public:
     void beginWait() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
     void endWait() override { QApplication::restoreOverrideCursor(); }
 
-private:
+  private:
     static QString run(QWidget* parent, const QString& title, const QString& filter,
                        const QString& defaultSuffix, QFileDialog::AcceptMode mode) {
         QFileDialog dialog(parent, title, QString(), filter);
@@ -45,11 +45,15 @@ private:
 RealSeam realSeam;
 MessageSeam* current = nullptr;
 
-}  // namespace
+} // namespace
 
-MessageSeam& Seam() { return current ? *current : realSeam; }
+MessageSeam& Seam() {
+    return current ? *current : realSeam;
+}
 
-void SetSeam(MessageSeam* seam) { current = seam; }
+void SetSeam(MessageSeam* seam) {
+    current = seam;
+}
 
 void ShowMessages(QWidget* parent, const Messages& messages) {
     for (const Message& m : messages) {

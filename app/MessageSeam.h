@@ -9,10 +9,10 @@
 class QWidget;
 
 class MessageSeam {
-public:
+  public:
     virtual ~MessageSeam() = default;
-    virtual void information(QWidget* parent, const QString& text) = 0;  // OK box
-    virtual bool question(QWidget* parent, const QString& text) = 0;     // Yes/No; true = Yes
+    virtual void information(QWidget* parent, const QString& text) = 0; // OK box
+    virtual bool question(QWidget* parent, const QString& text) = 0;    // Yes/No; true = Yes
     // Empty string = cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& defaultSuffix) = 0;
@@ -30,7 +30,7 @@ void SetSeam(MessageSeam* seam);
 void ShowMessages(QWidget* parent, const Messages& messages);
 
 class WaitCursor {
-public:
+  public:
     WaitCursor() { Seam().beginWait(); }
     ~WaitCursor() { Seam().endWait(); }
     WaitCursor(const WaitCursor&) = delete;

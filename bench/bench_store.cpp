@@ -39,7 +39,8 @@ void BM_AddRecords(benchmark::State& state) {
 void BM_CopyKey(benchmark::State& state) {
     FreshStore();
     Fill();
-    for (auto _ : state) benchmark::DoNotOptimize(StoreCopyKey(SourceKey, TargetKey));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StoreCopyKey(SourceKey, TargetKey));
     state.SetItemsProcessed(state.iterations() * Records);
 }
 
@@ -68,7 +69,7 @@ void BM_BothKeysFullPeakRss(benchmark::State& state) {
     StoreReset();
 }
 
-}  // namespace
+} // namespace
 
 // Peak memory first, before the other benchmarks raise the high-water mark.
 BENCHMARK(BM_BothKeysFullPeakRss)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@
 
 struct CliCommand {
     const char* name;
-    const char* usage;  // one line, after "vantoric-cli [--store PATH] "
+    const char* usage; // one line, after "vantoric-cli [--store PATH] "
     // Returns the exit status: 0 success, 1 the command reported a failure, 2 usage error.
     int (*run)(const std::string& storePath, const std::vector<std::string>& args);
 };

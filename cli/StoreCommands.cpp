@@ -43,7 +43,8 @@ int RunInit(const std::string& storePath, const std::vector<std::string>& args) 
 
 void PrintFloats(const char* label, const std::vector<float>& values) {
     std::printf(" %s", label);
-    for (float v : values) std::printf(" %g", static_cast<double>(v));
+    for (float v : values)
+        std::printf(" %g", static_cast<double>(v));
 }
 
 int RunDump(const std::string& storePath, const std::vector<std::string>& args) {
@@ -72,7 +73,8 @@ int RunDump(const std::string& storePath, const std::vector<std::string>& args) 
         });
         std::printf("group %d %s records %ld entries %d\n", id, name, records,
                     StoreGroupEntryCount(id));
-        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
     }
     std::printf("statistics %zu\n", StoreStatistics().size());
     for (const StoreKeyStatistics& s : StoreStatistics()) {
@@ -92,4 +94,4 @@ int RunDump(const std::string& storePath, const std::vector<std::string>& args) 
 const CliRegistrar initCommand({"init", "init", RunInit});
 const CliRegistrar dumpCommand({"dump", "dump", RunDump});
 
-}  // namespace
+} // namespace

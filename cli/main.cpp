@@ -30,9 +30,11 @@ std::string DefaultStorePath(const char* argv0) {
     return (exe.parent_path() / "DerevadEzor").string();
 }
 
-}  // namespace
+} // namespace
 
-CliRegistrar::CliRegistrar(CliCommand command) { Commands()[command.name] = command; }
+CliRegistrar::CliRegistrar(CliCommand command) {
+    Commands()[command.name] = command;
+}
 
 bool CliLoadStore(const std::string& storePath) {
     StoreInit();
@@ -59,7 +61,8 @@ int CliFinish(const std::string& storePath) {
 }
 
 void CliPrintMessages(const Messages& messages) {
-    for (const Message& m : messages) std::printf("%s\n", m.text.c_str());
+    for (const Message& m : messages)
+        std::printf("%s\n", m.text.c_str());
 }
 
 int main(int argc, char** argv) {
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     if (it == Commands().end()) return Usage();
     args.erase(args.begin());
     int rc = it->second.run(storePath, args);
-    if (rc == CliExitUsage) std::fprintf(stderr, "usage: vantoric-cli [--store PATH] %s\n", it->second.usage);
+    if (rc == CliExitUsage)
+        std::fprintf(stderr, "usage: vantoric-cli [--store PATH] %s\n", it->second.usage);
     return rc;
 }

@@ -18,7 +18,6 @@ void RegisterAllDialogs() {
     RegisterDialog(32785, [](QWidget* parent) { return CQiXingCaiDrawHistoryDlg(parent).exec(); });
     RegisterDialog(32782,
                    [](QWidget* parent) { return CShuangSeQiuSelectSingleDlg(parent).exec(); });
-    RegisterDialog(32787,
-                   [](QWidget* parent) { return CQiXingCaiSelectSingleDlg(parent).exec(); });
+    RegisterDialog(32787, [](QWidget* parent) { return CQiXingCaiSelectSingleDlg(parent).exec(); });
     RegisterDialog(32796, OpenShuangSeQiuOtherFunctions);
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct Message {
-    std::string text;       // UTF-8
-    bool question = false;  // Yes/No instead of OK
+    std::string text;      // UTF-8
+    bool question = false; // Yes/No instead of OK
 };
 
 using Messages = std::vector<Message>;

@@ -15,4 +15,4 @@ struct ProgramState {
 };
 
 ProgramState& State();
-void ResetState();  // back to the values before start-up (tests)
+void ResetState(); // back to the values before start-up (tests)

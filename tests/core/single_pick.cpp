@@ -354,7 +354,8 @@ TEST_F(SinglePickRealData, QxcWholeHistoryInOrderOnce) {
     const std::vector<Row> year = ResultRows(LotteryKind::Qxc);
     EXPECT_EQ(year.size(), 60u);
     EXPECT_EQ(static_cast<int>(year.front()[1]), 2004101);
-    for (const Row& r : year) EXPECT_LE(static_cast<int>(r[1]), 2004160);
+    for (const Row& r : year)
+        EXPECT_LE(static_cast<int>(r[1]), 2004160);
 }
 
 } // namespace
