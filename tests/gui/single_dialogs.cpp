@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +12,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
 #include "app/DialogRegistry.h"
+#include "app/DialogUnits.h"
 #include "dialogs/QiXingCaiSelectSingleDlg.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/ShuangSeQiuSelectSingleDlg.h"
@@ -331,3 +334,160 @@ TEST_F(SingleDialogTest, RegisteredCommandsRunBothDialogsModally) {
 }
 
 } // namespace
+
+// --- Layout ------------------------------------------------------------------------------------
+
+namespace layout {
+
+QGroupBox* GroupTitled(QWidget& dlg, const QString& title) {
+    for (QGroupBox* box : dlg.findChildren<QGroupBox*>())
+        if (box->title() == title) return box;
+    ADD_FAILURE() << title.toStdString();
+    return nullptr;
+}
+
+QLabel* LabelTexted(QWidget& dlg, const QString& text) {
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        if (label->text() == text) return label;
+    ADD_FAILURE() << text.toStdString();
+    return nullptr;
+}
+
+// The widget's rectangle in dialog coordinates, whatever its parent.
+QRect InDialog(QWidget& dlg, QWidget* w) {
+    return QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+}
+
+void ExpectInside(QWidget& dlg, QWidget* outer, QWidget* inner) {
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(InDialog(dlg, outer).contains(InDialog(dlg, inner)))
+        << inner->objectName().toStdString() << " outside " << outer->objectName().toStdString();
+}
+
+// A label sits on its field's line, just left of it.
+void ExpectLabelFor(QWidget& dlg, const QString& text, QWidget* field) {
+    QLabel* label = LabelTexted(dlg, text);
+    ASSERT_NE(label, nullptr);
+    const QRect l = InDialog(dlg, label), f = InDialog(dlg, field);
+    EXPECT_LE(l.right(), f.left()) << text.toStdString();
+    EXPECT_GE(l.right(), f.left() - 20) << text.toStdString();
+    EXPECT_LT(std::abs(l.center().y() - f.center().y()), f.height()) << text.toStdString();
+}
+
+} // namespace layout
+
+TEST_F(SingleDialogTest, SsqControlsSitInTheirGroupsInRowsOfTen) {
+    using namespace layout;
+    CShuangSeQiuSelectSingleDlg dlg;
+    EXPECT_EQ(dlg.size(), DluSize(463, 333));
+    const QRect whole(QPoint(0, 0), dlg.size());
+    QGroupBox* reds = GroupTitled(dlg, QStringLiteral("红球(请选择6个)"));
+    QGroupBox* chosen = GroupTitled(dlg, QStringLiteral("选中的号码"));
+    QGroupBox* stats = GroupTitled(dlg, QStringLiteral("统计"));
+    QGroupBox* analysis = GroupTitled(dlg, QStringLiteral("分析"));
+    EXPECT_EQ(dlg.findChildren<QGroupBox*>().size(), 4);
+
+    for (int n = 1; n <= 33; ++n) {
+        QCheckBox* box = Child<QCheckBox>(dlg, 1057 + n);
+        ExpectInside(dlg, reds, box);
+        // Same row as the first of its ten, same column as the box ten before it.
+        QCheckBox* rowStart = Child<QCheckBox>(dlg, 1057 + (n - 1) / 10 * 10 + 1);
+        EXPECT_EQ(box->y(), rowStart->y()) << n;
+        if (n % 10 != 1) {
+            EXPECT_GT(box->x(), Child<QCheckBox>(dlg, 1056 + n)->x()) << n;
+        }
+        if (n > 10) {
+            EXPECT_EQ(box->x(), Child<QCheckBox>(dlg, 1047 + n)->x()) << n;
+            EXPECT_GT(box->y(), Child<QCheckBox>(dlg, 1047 + n)->y()) << n;
+        }
+    }
+    for (int id = 1097; id <= 1102; ++id) {
+        ExpectInside(dlg, chosen, Child<QLineEdit>(dlg, id));
+        if (id > 1097) {
+            EXPECT_GT(Child<QLineEdit>(dlg, id)->x(), Child<QLineEdit>(dlg, id - 1)->x());
+        }
+    }
+    const std::pair<const char*, int> statFields[] = {
+        {"和值", 1096}, {"AC", 1103}, {"跨度", 1104}, {"三区比", 1105}};
+    for (const auto& [text, id] : statFields) {
+        ExpectInside(dlg, stats, Child<QLineEdit>(dlg, id));
+        ExpectInside(dlg, stats, LabelTexted(dlg, QString::fromUtf8(text)));
+        ExpectLabelFor(dlg, QString::fromUtf8(text), Child<QLineEdit>(dlg, id));
+    }
+    ExpectInside(dlg, analysis, Child<QComboBox>(dlg, 1038));
+    ExpectInside(dlg, analysis, Child<QPushButton>(dlg, 1039));
+    ExpectInside(dlg, analysis, LabelTexted(dlg, QStringLiteral("年份")));
+    ExpectLabelFor(dlg, QStringLiteral("年份"), Child<QComboBox>(dlg, 1038));
+
+    QTableView* list = Child<QTableView>(dlg, 1012);
+    EXPECT_TRUE(whole.contains(list->geometry()));
+    for (QGroupBox* box : {reds, chosen, stats, analysis}) {
+        EXPECT_TRUE(whole.contains(box->geometry()));
+        EXPECT_FALSE(box->geometry().intersects(list->geometry()));
+    }
+    // No OK or Cancel: the only button is the comparison.
+    EXPECT_EQ(dlg.findChildren<QPushButton*>().size(), 1);
+}
+
+TEST_F(SingleDialogTest, QxcDigitGroupsInTwoColumnsWithTheirTextsBelow) {
+    using namespace layout;
+    CQiXingCaiSelectSingleDlg dlg;
+    EXPECT_EQ(dlg.size(), DluSize(426, 297));
+    const QRect whole(QPoint(0, 0), dlg.size());
+    QGroupBox* previous = nullptr;
+    for (int p = 1; p <= 7; ++p) {
+        QGroupBox* group = GroupTitled(dlg, QString::number(p));
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(whole.contains(group->geometry())) << p;
+        if (previous) {
+            EXPECT_GT(group->x(), previous->x() + previous->width() - 1) << p;
+        }
+        previous = group;
+        for (int d = 0; d <= 9; ++d) {
+            QRadioButton* button = Child<QRadioButton>(dlg, 1089 + 10 * p + d);
+            ExpectInside(dlg, group, button);
+            // 0 to 4 down the left column, 5 to 9 down the right one on the same rows.
+            QRadioButton* top = Child<QRadioButton>(dlg, 1089 + 10 * p + d / 5 * 5);
+            EXPECT_EQ(button->x(), top->x()) << p << d;
+            if (d % 5) {
+                EXPECT_GT(button->y(), Child<QRadioButton>(dlg, 1088 + 10 * p + d)->y());
+            }
+            if (d >= 5) {
+                QRadioButton* left = Child<QRadioButton>(dlg, 1084 + 10 * p + d);
+                EXPECT_EQ(button->y(), left->y()) << p << d;
+                EXPECT_GT(button->x(), left->x()) << p << d;
+            }
+        }
+        QLabel* text = Child<QLabel>(dlg, 1168 + p);
+        const QRect t = InDialog(dlg, text), g = InDialog(dlg, group);
+        EXPECT_GE(t.top(), g.bottom()) << p;
+        EXPECT_TRUE(t.left() < g.right() && t.right() > g.left()) << p;
+    }
+    EXPECT_EQ(dlg.findChildren<QGroupBox*>().size(), 7);
+    ExpectLabelFor(dlg, QStringLiteral("年份"), Child<QComboBox>(dlg, 1038));
+    EXPECT_FALSE(Child<QComboBox>(dlg, 1038)->isEditable());
+    QTableView* list = Child<QTableView>(dlg, 1012);
+    EXPECT_TRUE(whole.contains(list->geometry()));
+    EXPECT_TRUE(list->showGrid());
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(dlg.findChildren<QPushButton*>().size(), 1);
+}
+
+TEST_F(SingleDialogTest, ColumnWidthsSurviveEveryRefill) {
+    CShuangSeQiuSelectSingleDlg ssq;
+    Child<QPushButton>(ssq, 1039)->click();
+    QTableView* ssqList = Child<QTableView>(ssq, 1012);
+    ASSERT_EQ(ssqList->model()->rowCount(), 4);
+    const int ssqWidths[] = {50, 70, 70, 55, 55, 55, 55, 55, 55, 55, 100};
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(ssqList->columnWidth(c), ssqWidths[c]) << c;
+
+    CQiXingCaiSelectSingleDlg qxc;
+    Child<QPushButton>(qxc, 1037)->click();
+    QTableView* qxcList = Child<QTableView>(qxc, 1012);
+    ASSERT_EQ(qxcList->model()->rowCount(), 3);
+    const int qxcWidths[] = {60, 60, 100, 60, 60, 60, 60, 60, 60, 60};
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(qxcList->columnWidth(c), qxcWidths[c]) << c;
+}
