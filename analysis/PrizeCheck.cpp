@@ -122,14 +122,7 @@ IssueFieldReading ReadIssueField(const std::string& text, int previousCode) {
 }
 
 int NewestSsqDrawId() {
-    for (int year = LastYear; year >= SsqFirstYear; --year)
-        for (int issue = HighestScannedIssue; issue >= 1; --issue) {
-            DrawRecord slot = EmptySlot(LotteryKind::Ssq);
-            if (ReadDraw(LotteryKind::Ssq, year, issue, slot.data()) &&
-                IsFilledSlot(LotteryKind::Ssq, slot.data()))
-                return DrawId(year, issue);
-        }
-    return 0;
+    return LatestDrawId(LotteryKind::Ssq);
 }
 
 PrizeCheckState OpenPrizeCheck() {

@@ -58,14 +58,16 @@ bool ReadDraw(LotteryKind kind, int year, int issue, float* buffer) {
     return StoreGetRecord(GroupOf(kind), year, issue, buffer) == StoreOk;
 }
 
+int LatestDrawId(LotteryKind kind) {
+    for (int year = LastYear; year >= FirstYear(kind); --year)
+        if (int issue = LatestIssueOfYear(kind, year); issue > 0) return DrawId(year, issue);
+    return 0;
+}
+
 void FindNextIssue(LotteryKind kind) {
-    for (int year = LastYear; year >= FirstYear(kind); --year) {
-        int issue = LatestIssueOfYear(kind, year);
-        if (issue > 0) {
-            State().CurrentYear = year;
-            State().CurrentIssue = issue + 1;
-            return;
-        }
+    if (int id = LatestDrawId(kind); id != 0) {
+        State().CurrentYear = id / 1000;
+        State().CurrentIssue = id % 1000 + 1;
     }
 }
 

@@ -52,6 +52,9 @@ std::string FormatDrawId(int year, int issue);
 // records are not ten values wide.
 bool ReadDraw(LotteryKind kind, int year, int issue, float* buffer);
 
+// DrawId of the most recent draw (the highest filled issue up to 160 of the latest year with
+// any draw), or 0 when the lottery has none.
+int LatestDrawId(LotteryKind kind);
 void FindNextIssue(LotteryKind kind); // sets CurrentYear/CurrentIssue of the program state
 int LatestIssueOfYear(LotteryKind kind, int year);
 // Lays the year key out to 200 slots: adds the lottery's empty records that are missing (200 for
