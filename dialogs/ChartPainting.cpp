@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -30,6 +31,13 @@ const QStringList& ChartFontFamilies() {
                                       "SimHei",
                                       "Droid Sans Fallback"};
     return families;
+}
+
+// A damaged slot may hold any value: beyond this bound its disc lies far off every chart either
+// way, and the cell arithmetic cannot overflow into the visible grid.
+int ChartValue(float value) {
+    constexpr int Bound = 999;
+    return std::clamp(TruncateValue(value), -Bound, Bound);
 }
 
 } // namespace
@@ -148,12 +156,12 @@ void PaintSsqBall(QPainter& painter, int column, int row, int number, const QCol
 
 void PaintSsqDrawRow(QPainter& painter, int row, const float* values) {
     for (int i = 0; i < 6; ++i) {
-        const int red = TruncateValue(values[i]);
+        const int red = ChartValue(values[i]);
         PaintSsqBall(painter, red - 1, row, red, ChartColor::Red());
     }
-    const int blue = TruncateValue(values[6]);
+    const int blue = ChartValue(values[6]);
     PaintSsqBall(painter, 32 + blue, row, blue, ChartColor::Blue());
-    const int bonus = TruncateValue(values[7]);
+    const int bonus = ChartValue(values[7]);
     if (bonus > 0) PaintSsqBall(painter, 32 + bonus, row, bonus, ChartColor::Green());
 }
 
@@ -229,7 +237,7 @@ void PaintQxcHistoryChart(QPainter& painter, const QSize& area) {
         DrawRecord values;
         if (!ReadDraw(LotteryKind::Qxc, rows[k].year, rows[k].issue, values.data())) continue;
         for (int p = 0; p < 7; ++p) {
-            const int digit = TruncateValue(values[p]);
+            const int digit = ChartValue(values[p]);
             const QRect cell = g.Cell(10 * p + digit, row);
             PaintBallDisc(painter, cell, ChartColor::Green());
             const int cx = cell.x() + cell.width() / 2;

@@ -163,6 +163,16 @@ TEST(QxcChart, FortyRowsNewestFirstAcrossYears) {
     EXPECT_EQ(CountColour(image, row41, ChartColor::Background()), row41.width() * 18);
 }
 
+// A damaged store may hold digits far outside 0..9: they land far outside the grid, never
+// wrapped back into it.
+TEST(QxcChart, DigitsFarOutOfRangeStayOffTheChart) {
+    MakeFirstStore();
+    Write(2010, 1, DrawRecord{3e9f, -3e9f, 1e20f, -1e20f, 2147483647.0f, -2147483648.0f, 3e9f});
+    const QImage image = RenderChart(PaintQxcHistoryChart);
+    EXPECT_EQ(CountColour(image, QRect(0, RowTop(1), image.width(), 18), ChartColor::Green()), 0);
+    ExpectLabelAt(image, 5, RowTop(1) + 2);
+}
+
 TEST(QxcChart, FontHasChineseGlyphsAndLabelsFitTheirBoxes) {
     const QFont font = Font();
     const QFontMetrics metrics(font);

@@ -175,6 +175,36 @@ TEST(SsqChart, FortyRowsNewestFirstAcrossYears) {
     EXPECT_EQ(CountColour(image, row41, ChartColor::Background()), row41.width() * 18);
 }
 
+TEST(SsqChart, NumbersSitOnTheirDiscsByDigitCount) {
+    FillSsqFixture();
+    const QImage image = RenderChart(PaintSsqHistoryChart);
+    const std::string red = Rgb(ChartColor::Red());
+    const int top = RowTop(1);
+    // Red 33 (two digits): its box covers the cell's top-left corner, where the disc never
+    // reaches, and nothing lies left of the cell.
+    EXPECT_EQ(Px(image, CentreX(32) - 9, top), red);
+    EXPECT_EQ(Px(image, CentreX(32) - 10, top + 5), Rgb(ChartColor::Background()));
+    // Red 3 (one digit): the box starts 4 pixels left of the centre, on the cell's top row.
+    EXPECT_EQ(Px(image, CentreX(2) - 4, top), red);
+    EXPECT_NE(Px(image, CentreX(2) - 5, top), red);
+    EXPECT_NE(Px(image, CentreX(2) - 9, top), red);
+}
+
+// A damaged store or history file may hold values no ball can have: they land far outside the
+// grid, never wrapped back into it.
+TEST(SsqChart, ValuesFarOutOfRangeStayOffTheChart) {
+    MakeFirstStore();
+    DrawRecord far{3e9f, -3e9f, 1e20f, -1e20f, 2147483647.0f, -2147483648.0f, 3e9f, 3e9f};
+    Write(2010, 1, far);
+    far[6] = -3e9f;
+    Write(2009, 1, far);
+    const QImage image = RenderChart(PaintSsqHistoryChart);
+    const QRect rows(0, RowTop(1), image.width(), 36);
+    for (const QColor& ball : {ChartColor::Red(), ChartColor::Blue(), ChartColor::Green()})
+        EXPECT_EQ(CountColour(image, rows, ball), 0) << Rgb(ball);
+    ExpectLabelAt(image, 0, RowTop(2));
+}
+
 TEST(SsqChart, CrispAtDevicePixelRatioTwo) {
     MakeFirstStore();
     const QImage image = RenderChart(PaintSsqHistoryChart, FullChartArea, 2);
