@@ -102,6 +102,9 @@ QToolBar* CMainFrame::makeToolBar(const QString& name, const std::vector<int>& c
         }
         QAction* action = bar->addAction(ToolbarIcon(id), Label(id));
         action->setObjectName(QString::number(id));
+        // Without its own icon text a button shows the label trimmed, losing the spaces that
+        // widen the lottery buttons.
+        action->setIconText(Label(id));
         action->setToolTip({});
         action->setCheckable(id == CmdShowSsq || id == CmdShowQxc);
         connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "app/Commands.h"
 #include "app/DialogRegistry.h"
@@ -248,7 +247,7 @@ void CVantoricView::HistoryAnalysis(LotteryKind kind, int pickCommandId) {
         kind == LotteryKind::Ssq ? State().SsqPickDraw : State().QxcPickDraw;
     pick.fill(0);
     for (int i = 0; i < 10; ++i)
-        pick[i] = static_cast<int>(std::trunc(record[i]));
+        pick[i] = TruncateValue(record[i]);
     OpenDialog(pickCommandId, window());
 }
 

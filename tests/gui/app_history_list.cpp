@@ -2,6 +2,8 @@
 // commands it starts.
 #include <QAbstractItemModelTester>
 #include <QLoggingCategory>
+#include <climits>
+#include <cmath>
 
 #include "app_fixture.h"
 
@@ -200,6 +202,20 @@ TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
     EXPECT_EQ(qxcPick.count(), 1);
     EXPECT_EQ(State().QxcPickDraw, (std::array<int, 10>{0, 3, 5, 7, 1, 2, 9, 0, 0, 0}));
     EXPECT_TRUE(seam.log.empty());
+}
+
+TEST_F(HistoryListTest, PerDrawAnalysisTruncatesEveryValueAndSaturatesDamagedOnes) {
+    WriteHistory();
+    auto frame = Start();
+    RecordingOpener ssqPick(32782);
+    // A hand-made or damaged store may hold any float.
+    const DrawRecord odd{3.9f, -2.7f, 3e9f, -3e9f, NAN, 6.5f, 7.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_EQ(StoreSetRecord(1, 2009, 2, odd.data()), StoreOk);
+    choose = QStringLiteral("本期数据历史分析");
+    RightClickRow(*frame, "2009002");
+    ASSERT_EQ(ssqPick.count(), 1);
+    EXPECT_EQ(State().SsqPickDraw,
+              (std::array<int, 10>{3, -2, INT_MAX, INT_MIN, 0, 6, 7, 0, 0, 0}));
 }
 
 TEST_F(HistoryListTest, PerDrawAnalysisOfASlotThatCannotBeReadShowsTheErrorAndOpensNothing) {

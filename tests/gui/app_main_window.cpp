@@ -69,6 +69,8 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
             EXPECT_FALSE(action->icon().isNull());
             auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
             ASSERT_NE(button, nullptr);
+            // The label as written, spaces included: they are what widens the lottery buttons.
+            EXPECT_EQ(button->text(), action->text());
             EXPECT_GE(button->width(), 50);
             EXPECT_GE(button->height(), 36);
             EXPECT_TRUE(button->autoRaise());
