@@ -93,7 +93,9 @@ QToolBar* CMainFrame::makeToolBar(const QString& name, const std::vector<int>& c
     bar->setObjectName(name);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(16, 16));
+    // The gripper may reorder the bars along the top, never tear one off into its own window.
     bar->setMovable(true);
+    bar->setFloatable(false);
     bar->setAllowedAreas(Qt::TopToolBarArea);
     for (int id : commands) {
         if (id == Separator) {
@@ -144,6 +146,11 @@ void CMainFrame::onCommand(int commandId) {
 void CMainFrame::showAbout() {
     CAboutDlg dialog(this);
     dialog.exec();
+}
+
+// No menu for hiding a toolbar: a hidden bar would take its lottery's commands with it.
+QMenu* CMainFrame::createPopupMenu() {
+    return nullptr;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

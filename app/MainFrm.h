@@ -7,6 +7,7 @@
 
 class CVantoricView;
 class QAction;
+class QMenu;
 class QToolBar;
 
 class CMainFrame final : public QMainWindow {
@@ -22,6 +23,8 @@ class CMainFrame final : public QMainWindow {
 
     // Enabled and pressed states of every toolbar button from the current program state.
     void updateCommandStates();
+
+    QMenu* createPopupMenu() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -64,6 +64,8 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
         EXPECT_EQ(bar->iconSize(), QSize(16, 16));
         EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(bar->isMovable()); // the gripper
+        EXPECT_FALSE(bar->isFloatable());
         for (QAction* action : bar->actions()) {
             if (action->isSeparator()) continue;
             EXPECT_FALSE(action->icon().isNull());
@@ -77,6 +79,8 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
         }
     }
     EXPECT_EQ(frame->findChild<QStatusBar*>(), nullptr);
+    // Nothing offers to hide a toolbar.
+    EXPECT_EQ(frame->createPopupMenu(), nullptr);
 
     QStringList menus;
     for (QAction* menu : frame->menuBar()->actions()) {
