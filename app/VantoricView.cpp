@@ -1,6 +1,7 @@
 #include "app/VantoricView.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -50,6 +51,8 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     list_->horizontalHeader()->setHighlightSections(false);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     connect(list_, &QWidget::customContextMenuRequested, this, &CVantoricView::OnListRightClick);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -277,6 +280,17 @@ void CVantoricView::Backup(LotteryKind kind) {
     const QString path = Seam().saveFileName(window(), title, HistoryFilter, HistorySuffix);
     if (path.isEmpty()) return;
     ShowMessages(window(), WriteHistoryFile(path.toStdString(), kind));
+}
+
+bool CVantoricView::eventFilter(QObject* watched, QEvent* event) {
+    // Only a right click names a row. The menu key would land on a point of the list that is not
+    // the draw the user sees as current, and modify or delete would then act on that one.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CVantoricView::OnListRightClick(const QPoint& pos) {

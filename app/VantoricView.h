@@ -47,6 +47,9 @@ class CVantoricView final : public QWidget {
     int SelectedDrawId() const { return selectedDrawId_; }
     bool LoadFailed() const { return !loaded_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   signals:
     // A command ran; the frame refreshes its toolbar states.
     void commandDone();

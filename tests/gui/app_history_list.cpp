@@ -183,6 +183,28 @@ TEST_F(HistoryListTest, RightClickOnRowSetsTheDrawAndOnEmptySpaceDoesNothing) {
     EXPECT_TRUE(seam.log.empty());
 }
 
+TEST_F(HistoryListTest, OnlyTheMouseOpensTheRowMenu) {
+    WriteHistory();
+    auto frame = Start();
+    RightClickRow(*frame, "2009001");
+    ASSERT_EQ(menusShown, 1);
+    ASSERT_EQ(State().CurrentIssue, 1);
+    // The menu key names no row: whatever lies under some point of the list is not the draw the
+    // user means, so it must not become the draw that modify and delete act on.
+    QTableView* list = List(*frame);
+    list->setFocus();
+    list->selectRow(0);
+    const QPoint onRow = list->visualRect(Model(*frame)->index(2, 1)).center();
+    for (QWidget* target : {static_cast<QWidget*>(list), list->viewport()}) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, onRow, target->mapToGlobal(onRow));
+        QApplication::sendEvent(target, &event);
+    }
+    QTest::keyClick(list, Qt::Key_Menu);
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(frame->view()->SelectedDrawId(), 2009001);
+    EXPECT_EQ(State().CurrentIssue, 1);
+}
+
 TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
     WriteHistory();
     auto frame = Start();
