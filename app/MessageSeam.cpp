@@ -34,8 +34,9 @@ class RealSeam final : public MessageSeam {
         QFileDialog dialog(parent, title, QString(), filter);
         dialog.setAcceptMode(mode);
         dialog.setDefaultSuffix(defaultSuffix);
-        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                           : QFileDialog::AnyFile);
+        // Any typed name is handed back, also to be opened: a file that is not there is then
+        // reported by the command itself rather than by the dialog.
+        dialog.setFileMode(QFileDialog::AnyFile);
         // Qt asks before overwriting in save mode by default.
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().constFirst();
