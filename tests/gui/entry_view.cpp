@@ -91,6 +91,29 @@ TEST_F(EntryFromMainWindowTest, ModifyChangesTheRightClickedDraw) {
               (QStringList{"2007088", "3", "9", "12", "20", "27", "32", "7"}));
 }
 
+TEST_F(EntryFromMainWindowTest, SevenStarModifyChangesTheRightClickedDraw) {
+    Trigger(*frame, 32773);
+    resets = 0;
+    choose = QStringLiteral("修改本期数据");
+    std::vector<int> shown;
+    QString title;
+    WithDialog([&](QDialog& d) {
+        title = d.windowTitle();
+        for (int id = 1001; id <= 1007; ++id)
+            shown.push_back(d.findChild<QComboBox*>(QString::number(id))->currentIndex());
+        Pick(d, 1007, {8}); // seventh digit 9 -> 8
+        Click(d, "1011");
+        Click(d, "1");
+    });
+    RightClickRow(*frame, "2007060");
+    EXPECT_EQ(title, QStringLiteral("七星彩数据单个输入"));
+    EXPECT_EQ(shown, (std::vector<int>{0, 3, 5, 7, 1, 2, 9}));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(RowTexts(*frame, 0).mid(0, 8),
+              (QStringList{"2007060", "0", "3", "5", "7", "1", "2", "8"}));
+    EXPECT_TRUE(seam.log.empty());
+}
+
 TEST_F(EntryFromMainWindowTest, SevenStarEntryClosesOnlyWithAValidIssue) {
     Trigger(*frame, 32773);
     resets = 0;
