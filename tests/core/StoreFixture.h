@@ -59,6 +59,20 @@ inline DrawRecord QxcDraw(std::array<int, 7> digits) {
     return r;
 }
 
+// A slot as stored (-99 everywhere when it cannot be read, and the test fails).
+inline DrawRecord StoredSlot(LotteryKind kind, int year, int issue) {
+    DrawRecord r;
+    r.fill(-99.0f);
+    EXPECT_EQ(StoreGetRecord(GroupOf(kind), year, issue, r.data()), StoreOk);
+    return r;
+}
+
+// Records under a year key; 0 when none can be counted.
+inline int SlotCount(LotteryKind kind, int year) {
+    int count = 0;
+    return StoreCountRecords(GroupOf(kind), year, &count) == StoreOk ? count : 0;
+}
+
 // A fresh directory under the system temp dir, removed with everything in it.
 class ScopedTempDir {
   public:

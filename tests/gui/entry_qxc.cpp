@@ -41,15 +41,11 @@ struct QxcEntryDialog {
 };
 
 DrawRecord SlotOf(int year, int issue) {
-    DrawRecord r;
-    r.fill(-99.0f);
-    EXPECT_EQ(StoreGetRecord(2, year, issue, r.data()), StoreOk);
-    return r;
+    return StoredSlot(LotteryKind::Qxc, year, issue);
 }
 
 int CountOf(int year) {
-    int count = 0;
-    return StoreCountRecords(2, year, &count) == StoreOk ? count : 0;
+    return SlotCount(LotteryKind::Qxc, year);
 }
 
 void OpenOn(int year, int issue) {

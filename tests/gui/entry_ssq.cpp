@@ -41,15 +41,11 @@ struct SsqEntryDialog {
 };
 
 DrawRecord SlotOf(int year, int issue) {
-    DrawRecord r;
-    r.fill(-99.0f);
-    EXPECT_EQ(StoreGetRecord(1, year, issue, r.data()), StoreOk);
-    return r;
+    return StoredSlot(LotteryKind::Ssq, year, issue);
 }
 
 int CountOf(int year) {
-    int count = 0;
-    return StoreCountRecords(1, year, &count) == StoreOk ? count : 0;
+    return SlotCount(LotteryKind::Ssq, year);
 }
 
 void Put(int year, int issue, const DrawRecord& r) {

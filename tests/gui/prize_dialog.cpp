@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "../core/PrizeReports.h"
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
 #include "app/DialogRegistry.h"
@@ -94,16 +95,7 @@ TEST_F(PrizeDialogTest, ButtonShowsTheReportInOneBox) {
     QTest::mouseClick(d.check, Qt::LeftButton);
     ASSERT_EQ(seam.texts().size(), 1);
     EXPECT_EQ(seam.log[0].kind, FakeSeam::Information);
-    EXPECT_EQ(seam.texts()[0], QStringLiteral("＝＝＝＝＝＝中奖情况＝＝＝＝＝＝\n"
-                                              "  一等奖(500万)：\t1注\n"
-                                              "  二等奖(???万)：\t0注\n"
-                                              "  三等奖(3000)：\t6注\n"
-                                              "  四等奖( 200)：\t0注\n"
-                                              "  五等奖(  10)：\t0注\n"
-                                              "  六等奖(   5)：\t0注\n"
-                                              "快乐假日(3000)：\t0注\n"
-                                              "＝＝＝＝＝＝统计数据＝＝＝＝＝＝\n"
-                                              "共投：7注， 中奖：7注!"));
+    EXPECT_EQ(seam.texts()[0], QString::fromStdString(SevenBetReport));
     EXPECT_EQ(seam.waitDepth, 0);
 }
 
