@@ -1,4 +1,4 @@
-// Loads the real draw histories of the shared data folder into a first-layout store, for the
+// Loads the real draw histories of the test data folder into a first-layout store, for the
 // single-pick tests and benchmark (plain C++, no test framework).
 #pragma once
 
