@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "history/Draws.h"
 #include "history/StoreLocation.h"
 #include "store/RecordStore.h"
 
