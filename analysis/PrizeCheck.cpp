@@ -1,5 +1,6 @@
 #include "analysis/PrizeCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "history/Draws.h"
@@ -107,8 +108,16 @@ std::string FormatPrizeReport(const PrizeTally& tally) {
     return s;
 }
 
+int PrizeLastYear() {
+    return std::max(2014, LastYear());
+}
+
+int PrizeIssueHigh() {
+    return PrizeLastYear() * 1000 + 200;
+}
+
 IssueFieldReading ReadIssueField(const std::string& text, int previousCode) {
-    IntegerFieldCheck check = ValidateIntegerField(text, PrizeIssueLow, PrizeIssueHigh);
+    IntegerFieldCheck check = ValidateIntegerField(text, PrizeIssueLow, PrizeIssueHigh());
     IssueFieldReading reading;
     reading.valid = check.valid;
     reading.messages = check.messages;
@@ -159,7 +168,8 @@ PrizeCheckResult CheckPrizes(PrizeCheckState& state, const std::string& issueTex
 
     int year = state.issueCode / 1000;
     int issue = state.issueCode - year * 1000;
-    if (year > 2014 || year < 2004 || issue <= 0 || issue > 200) return stop("输入的期号非法!");
+    if (year > PrizeLastYear() || year < PrizeFirstYear || issue <= 0 || issue > 200)
+        return stop("输入的期号非法!");
 
     DrawRecord slot = EmptySlot(LotteryKind::Ssq);
     if (!ReadDraw(LotteryKind::Ssq, year, issue, slot.data())) return stop("没有这一期数据!");

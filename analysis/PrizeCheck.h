@@ -26,8 +26,11 @@ PrizeTally TallyPrizes(const SsqPrizeDraw& draw, const std::vector<int>& reds,
 // The ten report lines as one text.
 std::string FormatPrizeReport(const PrizeTally& tally);
 
-constexpr int PrizeIssueLow = 2004001;
-constexpr int PrizeIssueHigh = 2014200;
+constexpr int PrizeFirstYear = 2004;
+// The issue field reaches four years past the default last year, or to a later last year.
+int PrizeLastYear();
+constexpr int PrizeIssueLow = PrizeFirstYear * 1000 + 1;
+int PrizeIssueHigh(); // PrizeLastYear() and issue 200
 
 // The issue field as the toolkit validates it. A text that is no whole number keeps the previous
 // code; a whole number out of range is taken (saturated to int) and refused later.

@@ -71,20 +71,20 @@ int YearFromText(const std::string& text) {
 
 YearRange SsqYearRange(const std::string& yearText) {
     int year = YearFromText(yearText);
-    if (year >= SsqFirstYear && year <= LastYear) return {year, year};
-    return {LastYear, SsqFirstYear};
+    if (year >= SsqFirstYear && year <= LastYear()) return {year, year};
+    return {LastYear(), SsqFirstYear};
 }
 
 YearRange QxcYearRange(const std::string& yearText) {
     int year = YearFromText(yearText);
-    if (year > 2000 && year <= LastYear) return {year, year};
+    if (year > 2000 && year <= LastYear()) return {year, year};
     // The seven-star analysis also looks at 2003, which never holds a seven-star draw.
-    return {LastYear, SsqFirstYear};
+    return {LastYear(), SsqFirstYear};
 }
 
 std::vector<std::string> YearBoxEntries(LotteryKind kind) {
     std::vector<std::string> entries{AllYearsEntry};
-    for (int year = LastYear; year >= FirstYear(kind); --year)
+    for (int year = LastYear(); year >= FirstYear(kind); --year)
         entries.push_back(Decimal(year));
     return entries;
 }

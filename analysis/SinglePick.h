@@ -19,7 +19,7 @@ constexpr int SimilarityRecordValues = 10;
 
 // Both inclusive; scanned from upper down to lower.
 struct YearRange {
-    int upper = LastYear;
+    int upper = LastYear();
     int lower = SsqFirstYear;
 };
 

@@ -21,7 +21,7 @@ void LayOutFirstStore() {
     for (int g = 3; g <= 10; ++g)
         StoreAddGroup(("Lottery_" + std::to_string(g)).c_str());
     for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc})
-        for (int year = FirstYear(kind); year <= LastYear; ++year)
+        for (int year = FirstYear(kind); year <= LastYear(); ++year)
             EnsureYearSlots(kind, year);
 }
 

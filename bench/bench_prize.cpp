@@ -31,7 +31,7 @@ void BM_CheckPrizesFullTicket(benchmark::State& state) {
     StoreInit();
     StoreAddGroup("ShuangSeQiu");
     const DrawRecord empty = EmptySlot(LotteryKind::Ssq);
-    for (int year = SsqFirstYear; year <= LastYear; ++year)
+    for (int year = SsqFirstYear; year <= LastYear(); ++year)
         for (int i = 0; i < SlotsPerYear; ++i)
             StoreAddRecord(1, year, 10, empty.data());
     const DrawRecord draw{3, 8, 14, 20, 27, 31, 9, 12, 0, 0};

@@ -19,7 +19,7 @@ void LoadRealHistory() {
     StoreAddGroup("QiXingCai");
     for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc}) {
         const DrawRecord empty = EmptySlot(kind);
-        for (int year = FirstYear(kind); year <= LastYear; ++year)
+        for (int year = FirstYear(kind); year <= LastYear(); ++year)
             for (int i = 0; i < SlotsPerYear; ++i)
                 StoreAddRecord(GroupOf(kind), year, 10, empty.data());
     }

@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
 #include "history/Draws.h"
+#include "history/LastYear.h"
 #include "history/ProgramState.h"
 #include "history/StoreLocation.h"
 #include "store/RecordStore.h"
@@ -21,6 +23,10 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage:\n");
     for (const auto& [name, command] : Commands())
         std::fprintf(out, "  vantoric-cli [--store PATH] %s\n", command.usage);
+    std::fprintf(out,
+                 "  --last-year N: the last year of the draws, %d to %d (default %s beside the "
+                 "store, else %d)\n",
+                 DefaultLastYear, HighestLastYear, LastYearFileName, DefaultLastYear);
 }
 
 int Usage() {
@@ -79,10 +85,18 @@ void CliPrintMessages(const Messages& messages) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string storePath = DefaultStorePath(argv[0]);
-    if (args.size() >= 2 && args[0] == "--store") {
-        storePath = args[1];
+    std::optional<std::string> lastYear;
+    while (args.size() >= 2 && (args[0] == "--store" || args[0] == "--last-year")) {
+        (args[0] == "--store" ? storePath : lastYear.emplace()) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    // A mistyped year would have a command work on the wrong years: refused like any bad option.
+    if (lastYear && !ParseLastYearValue(*lastYear)) {
+        std::fprintf(stderr, "%s\n", InvalidLastYearOptionText(*lastYear).c_str());
+        return Usage();
+    }
+    for (const Message& m : ApplyLastYearSetting(storePath, lastYear ? &*lastYear : nullptr))
+        std::fprintf(stderr, "%s\n", m.text.c_str());
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return Help(storePath);
     if (args.empty()) return Usage();
     auto it = Commands().find(args[0]);

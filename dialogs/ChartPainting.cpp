@@ -167,7 +167,7 @@ void PaintSsqDrawRow(QPainter& painter, int row, const float* values) {
 
 std::vector<ChartRow> LatestDrawRows(LotteryKind kind, int maxRows) {
     std::vector<ChartRow> rows;
-    for (int year = LastYear; year >= FirstYear(kind); --year) {
+    for (int year = LastYear(); year >= FirstYear(kind); --year) {
         const int latest = LatestIssueOfYear(kind, year);
         for (int issue = latest; issue >= 1; --issue) {
             if (static_cast<int>(rows.size()) >= maxRows) return rows;

@@ -58,9 +58,9 @@ CQixingcaiAddSingleResultDlg::CQixingcaiAddSingleResultDlg(QWidget* parent) : QD
                 list->addItem(QString::number(digit));
             list->setCurrentIndex(-1);
         }
-        for (int year = QxcFirstYear; year <= LastYear; ++year)
+        for (int year = QxcFirstYear; year <= LastYear(); ++year)
             yearList_->addItem(QString::number(year));
-        const bool offered = state.CurrentYear >= QxcFirstYear && state.CurrentYear <= LastYear;
+        const bool offered = state.CurrentYear >= QxcFirstYear && state.CurrentYear <= LastYear();
         yearList_->setCurrentIndex(offered ? state.CurrentYear - QxcFirstYear : -1);
         year_ = state.CurrentYear;
         issue_ = state.CurrentIssue;

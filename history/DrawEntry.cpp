@@ -15,7 +15,7 @@ int ItemOf(float value, int last) {
 }
 
 bool YearOffered(LotteryKind kind, int year) {
-    return year >= FirstYear(kind) && year <= LastYear;
+    return year >= FirstYear(kind) && year <= LastYear();
 }
 
 EntrySaveResult Write(LotteryKind kind, int year, int issue, const DrawRecord& draw) {

@@ -59,7 +59,7 @@ bool ReadDraw(LotteryKind kind, int year, int issue, float* buffer) {
 }
 
 int LatestDrawId(LotteryKind kind) {
-    for (int year = LastYear; year >= FirstYear(kind); --year)
+    for (int year = LastYear(); year >= FirstYear(kind); --year)
         if (int issue = LatestIssueOfYear(kind, year); issue > 0) return DrawId(year, issue);
     return 0;
 }

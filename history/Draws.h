@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "history/LastYear.h"
+
 enum class LotteryKind : int { Ssq = 1, Qxc = 2 };
 
 constexpr int GroupOf(LotteryKind kind) {
@@ -16,7 +18,6 @@ using DrawRecord = std::array<float, 10>;
 constexpr int SlotsPerYear = 200;
 constexpr int HighestScannedIssue = 160;
 constexpr int HighestEnteredIssue = 155;
-constexpr int LastYear = 2010;
 constexpr int SsqFirstYear = 2003;
 constexpr int QxcFirstYear = 2004;
 constexpr int FirstYear(LotteryKind kind) {

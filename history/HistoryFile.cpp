@@ -109,7 +109,7 @@ int ReadSsqDraws(TokenReader& reader, Messages& messages) {
     for (;;) {
         int drawId = pending;
         if (pending == 0 && !reader.ReadInt(drawId)) break;
-        if (drawId < 2003001 || drawId > 2010999) {
+        if (drawId < 2003001 || drawId > LastYear() * 1000 + 999) {
             messages.push_back({HistoryDataErrorText});
             break;
         }
@@ -142,7 +142,7 @@ int ReadQxcDraws(TokenReader& reader, Messages& messages) {
     for (;;) {
         int drawId;
         if (!reader.ReadInt(drawId)) break;
-        if (drawId < 2004001 || drawId > 2010999) {
+        if (drawId < 2004001 || drawId > LastYear() * 1000 + 999) {
             messages.push_back({HistoryDataErrorText});
             break;
         }
@@ -221,7 +221,7 @@ Messages ReadHistoryFile(const std::string& path, LotteryKind kind) {
 void RebuildBackupKeys(LotteryKind kind) {
     const int group = GroupOf(kind);
     const int width = kind == LotteryKind::Ssq ? 6 : 7;
-    for (int year = LastYear; year >= FirstYear(kind); --year) {
+    for (int year = LastYear(); year >= FirstYear(kind); --year) {
         const int key = kind == LotteryKind::Ssq ? SsqBackupKey(year) : QxcBackupKey(year);
         StoreDeleteKey(group, key);
         const int slots = SlotsToVisit(group, year);
@@ -237,7 +237,7 @@ std::string HistoryFileText(LotteryKind kind) {
     const int group = GroupOf(kind);
     const bool ssq = kind == LotteryKind::Ssq;
     std::string text = ssq ? "ssq\r\n" : "qxc\r\n";
-    for (int year = LastYear; year >= FirstYear(kind); --year) {
+    for (int year = LastYear(); year >= FirstYear(kind); --year) {
         int width = 0;
         if (StoreGetRecordLength(group, year, &width) != StoreOk) continue;
         const int slots = SlotsToVisit(group, year);

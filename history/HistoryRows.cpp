@@ -18,7 +18,7 @@ std::vector<int> HistoryColumnWidths(LotteryKind kind) {
 
 std::vector<HistoryRow> HistoryRowList(LotteryKind kind) {
     std::vector<HistoryRow> rows;
-    for (int year = LastYear; year >= FirstYear(kind); --year)
+    for (int year = LastYear(); year >= FirstYear(kind); --year)
         for (int issue = LatestIssueOfYear(kind, year); issue >= 1; --issue)
             rows.push_back({year, issue});
     return rows;

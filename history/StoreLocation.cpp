@@ -72,7 +72,7 @@ int LayOutFirstStore() {
         if (int rc = StoreAddGroup(("Lottery_" + std::to_string(g)).c_str()); rc != StoreOk)
             return rc;
     for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc})
-        for (int year = FirstYear(kind); year <= LastYear; ++year)
+        for (int year = FirstYear(kind); year <= DefaultLastYear; ++year)
             if (int rc = EnsureYearSlots(kind, year); rc != StoreOk) return rc;
     return StoreOk;
 }

@@ -31,7 +31,7 @@ inline void MakeFirstStore() {
     MakeGroupsOnlyStore();
     for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc}) {
         const DrawRecord empty = EmptySlot(kind);
-        for (int year = FirstYear(kind); year <= LastYear; ++year)
+        for (int year = FirstYear(kind); year <= DefaultLastYear; ++year)
             for (int i = 0; i < SlotsPerYear; ++i)
                 ASSERT_EQ(StoreAddRecord(GroupOf(kind), year, 10, empty.data()), StoreOk);
     }

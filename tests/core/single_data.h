@@ -29,7 +29,7 @@ inline int LoadHistoryForTest(const std::string& path, LotteryKind kind) {
         }
         const int year = id / 1000;
         const int issue = id - year * 1000;
-        if (year < FirstYear(kind) || year > LastYear) continue;
+        if (year < FirstYear(kind) || year > LastYear()) continue;
         if (WriteDraw(kind, year, issue, record.data()) != 0) return -1;
         ++written;
     }
