@@ -24,6 +24,8 @@ enum Command : int {
     CmdSsqDelete = 32794,
     CmdQxcDelete = 32795,
     CmdSsqOtherFunctions = 32796,
+    CmdSsqImportAny = 32797,
+    CmdLastYear = 32798,
     CmdAbout = 57664,
     CmdExit = 57665,
 };

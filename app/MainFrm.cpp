@@ -9,8 +9,12 @@
 
 #include "app/AboutDlg.h"
 #include "app/Commands.h"
+#include "app/LastYearDlg.h"
+#include "app/MessageSeam.h"
 #include "app/ToolbarIcons.h"
 #include "app/VantoricView.h"
+#include "history/LastYear.h"
+#include "history/ProgramState.h"
 
 namespace {
 
@@ -57,9 +61,17 @@ CMainFrame::CMainFrame(const QString& storePath, QWidget* parent) : QMainWindow(
     setCentralWidget(view_);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    QAction* importAny = file->addAction(QStringLiteral("导入其他格式..."));
+    importAny->setObjectName(QString::number(CmdSsqImportAny));
+    connect(importAny, &QAction::triggered, this, [this] { onCommand(CmdSsqImportAny); });
+    file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("退出(&X)"));
     exit->setObjectName(QString::number(CmdExit));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("设置(&S)"));
+    QAction* lastYear = settings->addAction(QStringLiteral("数据年份..."));
+    lastYear->setObjectName(QString::number(CmdLastYear));
+    connect(lastYear, &QAction::triggered, this, &CMainFrame::editLastYear);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     QAction* about = help->addAction(QStringLiteral("关于 Vantoric(&A)..."));
     about->setObjectName(QString::number(CmdAbout));
@@ -146,6 +158,15 @@ void CMainFrame::onCommand(int commandId) {
 void CMainFrame::showAbout() {
     CAboutDlg dialog(this);
     dialog.exec();
+}
+
+// The box shows what the file holds, which is what the next start will use.
+void CMainFrame::editLastYear() {
+    const std::string& storePath = State().StoreFilePath;
+    const int year = ReadLastYearFile(LastYearFilePath(storePath)).year.value_or(LastYear());
+    CLastYearDlg dialog(year, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    Seam().information(this, QString::fromStdString(SaveLastYearSetting(storePath, dialog.year())));
 }
 
 // No menu for hiding a toolbar: a hidden bar would take its lottery's commands with it.

@@ -34,6 +34,7 @@ class CMainFrame final : public QMainWindow {
     QToolBar* makeToolBar(const QString& name, const std::vector<int>& commands);
     void onCommand(int commandId);
     void showAbout();
+    void editLastYear();
 
     CVantoricView* view_ = nullptr;
     QToolBar* ssqBar_ = nullptr;

@@ -16,7 +16,9 @@
 #include "app/HistoryListModel.h"
 #include "app/MessageSeam.h"
 #include "history/HistoryFile.h"
+#include "history/LastYear.h"
 #include "history/ProgramState.h"
+#include "history/PublicHistory.h"
 #include "history/StoreLocation.h"
 #include "store/RecordStore.h"
 
@@ -26,6 +28,14 @@ const QString MissingStoreText =
     QStringLiteral("未找到DerevadEzor文件! 请将该文件与软件放在一起，然后重新启动软件");
 const QString HistoryFilter = QStringLiteral("txt file (*.txt)");
 const QString HistorySuffix = QStringLiteral("txt");
+
+// Refused lines shown in the import box; the rest are counted.
+constexpr size_t ShownRefusedLines = 10;
+
+std::optional<std::string>& LastYearOption() {
+    static std::optional<std::string> option;
+    return option;
+}
 
 QAction* RunPopup(QMenu& menu, const QPoint& globalPos) {
     return menu.exec(globalPos);
@@ -68,6 +78,9 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     state.StoreFilePath = (storePath.isEmpty() ? DefaultStorePath() : storePath).toStdString();
 
     const QString path = QString::fromStdString(state.StoreFilePath);
+    const std::optional<std::string>& option = LastYearOption();
+    for (const Message& m : ApplyLastYearSetting(state.StoreFilePath, option ? &*option : nullptr))
+        Seam().information(this, QString::fromStdString(m.text));
     const bool fileThere = QFileInfo::exists(path);
     loaded_ = StoreLoadFile(QFile::encodeName(path).constData()) == StoreOk;
     if (!loaded_) {
@@ -77,7 +90,13 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     } else {
         state.CurrentYear = 2007;
         state.CurrentIssue = 1;
+        const std::string hidden = HiddenYearsText(HiddenDrawYears());
+        if (!hidden.empty()) Seam().information(this, QString::fromStdString(hidden));
     }
+}
+
+void CVantoricView::SetLastYearOption(std::optional<std::string> text) {
+    LastYearOption() = std::move(text);
 }
 
 CVantoricView::~CVantoricView() {
@@ -198,6 +217,9 @@ bool CVantoricView::OnCommand(int commandId) {
     case CmdSsqOtherFunctions:
         OpenDialog(commandId, window());
         break;
+    case CmdSsqImportAny:
+        ImportAny();
+        break;
     case CmdQxcMultiPick:
         Seam().information(window(), QStringLiteral("目前没有该功能!"));
         break;
@@ -276,6 +298,19 @@ void CVantoricView::Import(LotteryKind kind) {
     ShowMessages(window(), messages);
     RebuildList(kind);
     State().DataModified = true;
+}
+
+void CVantoricView::ImportAny() {
+    const QString path =
+        Seam().openFileName(window(), QStringLiteral("导入双色球历史数据(其他格式)"),
+                            QStringLiteral("历史数据 (*.csv *.txt);;所有文件 (*)"), HistorySuffix);
+    if (path.isEmpty()) return;
+    const PublicImport import = ImportPublicSsqFile(QFile::encodeName(path).toStdString());
+    Seam().information(window(),
+                       QString::fromStdString(PublicImportSummary(import, ShownRefusedLines).text));
+    if (import.stored == 0) return;
+    State().DataModified = true;
+    if (State().CurrentLottery == GroupOf(LotteryKind::Ssq)) RebuildList(LotteryKind::Ssq);
 }
 
 void CVantoricView::Backup(LotteryKind kind) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "history/Draws.h"
 
@@ -23,6 +25,8 @@ class CVantoricView final : public QWidget {
 
     // Makes a first store file when the store goes to the user's data folder and none is there.
     static QString DefaultStorePath();
+    // --last-year of the command line, taken up when the view opens the store.
+    static void SetLastYearOption(std::optional<std::string> text);
 
     void OnInitialUpdate();
     // Scratch keys dropped, store written when modified, store released. Runs once.
@@ -63,6 +67,7 @@ class CVantoricView final : public QWidget {
     void DeleteDraw(LotteryKind kind);
     void Import(LotteryKind kind);
     void Backup(LotteryKind kind);
+    void ImportAny();
     bool KeepDamagedStore() const;
 
     QTableView* list_ = nullptr;

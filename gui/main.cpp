@@ -6,6 +6,7 @@
 
 #include "app/MainFrm.h"
 #include "app/Vantoric.h"
+#include "app/VantoricView.h"
 #include "dialogs/RegisterDialogs.h"
 
 int main(int argc, char** argv) {
@@ -13,8 +14,11 @@ int main(int argc, char** argv) {
     clock.start();
     // --startup-time: print the time from here until the window is shown and painted, then quit.
     bool timing = false;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--startup-time") == 0) timing = true;
+        if (std::strcmp(argv[i], "--last-year") == 0 && i + 1 < argc)
+            CVantoricView::SetLastYearOption(argv[++i]);
+    }
 
     QApplication app(argc, argv);
     // Lets the desktop match the window with the installed vantoric.desktop and its icon.

@@ -172,6 +172,12 @@ bool WriteLastYearFile(const std::string& path, int year) {
     return ok;
 }
 
+std::string SaveLastYearSetting(const std::string& storePath, int year) {
+    const std::string path = LastYearFilePath(storePath);
+    if (!WriteLastYearFile(path, year)) return "无法写入设置文件" + path + "!";
+    return "数据年份已设为" + std::to_string(year) + "，重新启动软件后生效。";
+}
+
 std::vector<int> HiddenDrawYears() {
     std::vector<int> years;
     for (int year = LastYear() + 1; year <= HighestLastYear; ++year)

@@ -42,6 +42,8 @@ std::string InvalidLastYearOptionText(const std::string& value);
 // Writes the file with its LastYear line set to year, keeping every other line: the whole text
 // goes to a temporary file in the same folder, which is then renamed over the old one.
 bool WriteLastYearFile(const std::string& path, int year);
+// The settings menu's save: writes the file beside the store and returns what to tell the user.
+std::string SaveLastYearSetting(const std::string& storePath, int year);
 
 // Years above LastYear() (up to 2099) in which the store holds a draw of either lottery, ascending.
 std::vector<int> HiddenDrawYears();

@@ -109,3 +109,12 @@ inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Raises the last year for one test; the default comes back with the scope.
+class ScopedLastYear {
+  public:
+    explicit ScopedLastYear(int year) { SetLastYear(year); }
+    ~ScopedLastYear() { SetLastYear(DefaultLastYear); }
+    ScopedLastYear(const ScopedLastYear&) = delete;
+    ScopedLastYear& operator=(const ScopedLastYear&) = delete;
+};

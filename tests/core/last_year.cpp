@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CliRun.h"
+#include "StoreFixture.h"
+#include "analysis/PrizeCheck.h"
+#include "analysis/SinglePick.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryRows.h"
+#include "history/LastYear.h"
+
+namespace {
+
+constexpr LotteryKind Ssq = LotteryKind::Ssq;
+
+std::string DataFile(const char* name) {
+    return std::string(VANTORIC_DATA_DIR) + "/" + name;
+}
+
+std::string Invalid(const std::string& where, const std::string& value) {
+    return where + ": 数据年份“" + value + "”无效，应为2010到2099之间的年份，现使用2010。";
+}
+
+std::vector<std::string> Texts(const Messages& messages) {
+    std::vector<std::string> texts;
+    for (const Message& m : messages)
+        texts.push_back(m.text);
+    return texts;
+}
+
+std::map<int, DrawRecord> FilledSsqSlots(int lastYear) {
+    std::map<int, DrawRecord> filled;
+    for (int year = SsqFirstYear; year <= lastYear; ++year)
+        for (int issue = 1; issue <= SlotCount(Ssq, year); ++issue) {
+            DrawRecord r;
+            if (ReadDraw(Ssq, year, issue, r.data()) && IsFilledSlot(Ssq, r.data()))
+                filled[DrawId(year, issue)] = r;
+        }
+    return filled;
+}
+
+TEST(LastYear, FileLines) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<int> year;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"no line", "# nothing here\nOther=1\n", std::nullopt, {}},
+        {"plain", "LastYear=2026\n", 2026, {}},
+        {"BOM, CR LF, blanks, other lines",
+         "\xEF\xBB\xBFTheme=x\r\n LastYear = 2099 \r\n",
+         2099,
+         {}},
+        {"the last line wins", "LastYear=2020\nLastYear=2030", 2030, {}},
+        {"a key of another case is another key", "lastyear=2030\n", std::nullopt, {}},
+        {"below 2010", "x=1\nLastYear=2009\n", std::nullopt, {Invalid("ini:2", "2009")}},
+        {"above 2099", "LastYear=2100\n", std::nullopt, {Invalid("ini:1", "2100")}},
+        {"not a year",
+         "LastYear=20x6\nLastYear=\n",
+         std::nullopt,
+         {Invalid("ini:1", "20x6"), Invalid("ini:2", "")}},
+        {"an invalid line after a valid one",
+         "LastYear=2020\nLastYear=+2021\n",
+         std::nullopt,
+         {Invalid("ini:2", "+2021")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LastYearSetting setting = ParseLastYearText(c.text, "ini");
+        EXPECT_EQ(setting.year, c.year);
+        EXPECT_EQ(Texts(setting.messages), c.messages);
+    }
+}
+
+TEST(LastYear, OptionWinsOverTheFileAndInvalidValuesGive2010) {
+    ScopedTempDir dir;
+    const std::string store = dir.File("DerevadEzor");
+    const std::string ini = dir.File("Vantoric.ini");
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        std::optional<std::string> option;
+        int year;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", std::nullopt, std::nullopt, 2010, {}},
+        {"file", "LastYear=2026\n", std::nullopt, 2026, {}},
+        {"option wins", "LastYear=2026\n", "2030", 2030, {}},
+        {"invalid file", "a=b\nLastYear=1999\n", std::nullopt, 2010, {Invalid(ini + ":2", "1999")}},
+        {"invalid file, valid option", "LastYear=x\n", "2015", 2015, {Invalid(ini + ":1", "x")}},
+        {"invalid option", "LastYear=2026\n", "26", 2010, {Invalid("--last-year", "26")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ini);
+        if (c.file) dir.Write("Vantoric.ini", *c.file);
+        SetLastYear(2050);
+        EXPECT_EQ(Texts(ApplyLastYearSetting(store, c.option ? &*c.option : nullptr)), c.messages);
+        EXPECT_EQ(LastYear(), c.year);
+    }
+    SetLastYear(DefaultLastYear);
+}
+
+TEST(LastYear, WritingKeepsTheOtherLinesAndLeavesNoTemporaryFile) {
+    ScopedTempDir dir;
+    const std::string ini = dir.File("Vantoric.ini");
+    ASSERT_TRUE(WriteLastYearFile(ini, 2026));
+    EXPECT_EQ(ReadBytes(ini), "LastYear=2026\n");
+
+    dir.Write("Vantoric.ini", "# mine\r\nLastYear=2020\r\nTheme=dark\nLastYear=2021\n");
+    EXPECT_EQ(SaveLastYearSetting(dir.File("DerevadEzor"), 2030),
+              "数据年份已设为2030，重新启动软件后生效。");
+    EXPECT_EQ(ReadBytes(ini), "# mine\r\nLastYear=2030\r\nTheme=dark\n");
+    EXPECT_EQ(ReadLastYearFile(ini).year, 2030);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    const std::string missing = dir.File("gone/DerevadEzor");
+    EXPECT_EQ(SaveLastYearSetting(missing, 2030),
+              "无法写入设置文件" + dir.File("gone/Vantoric.ini") + "!");
+}
+
+TEST(LastYear, YearsAboveTheSettingAreNamedAtStartUp) {
+    MakeFirstStore();
+    ASSERT_EQ(WriteDraw(Ssq, 2012, 3, SsqDraw({1, 2, 3, 4, 5, 6, 7}).data()), StoreOk);
+    ASSERT_EQ(WriteDraw(LotteryKind::Qxc, 2011, 1, QxcDraw({0, 0, 0, 0, 0, 0, 0}).data()), StoreOk);
+    ASSERT_EQ(EnsureYearSlots(Ssq, 2013), StoreOk); // slots without a draw hide nothing
+    EXPECT_EQ(HiddenDrawYears(), (std::vector<int>{2011, 2012}));
+    EXPECT_EQ(HiddenYearsText({2011, 2012}),
+              "数据文件中有2011、2012年的开奖数据，超出了现在的数据年份2010，所以不显示（数据仍然"
+              "保留）。要显示它们，请在“设置”菜单的“数据年份...”中设为2012或更高，然后重新启动软件"
+              "。");
+    {
+        const ScopedLastYear raised(2012);
+        EXPECT_TRUE(HiddenDrawYears().empty());
+        EXPECT_EQ(LatestDrawId(Ssq), 2012003);
+    }
+    EXPECT_EQ(LatestDrawId(Ssq), 0);
+    EXPECT_EQ(HiddenYearsText({}), "");
+    StoreReset();
+}
+
+// The 2003-2020 history under a last year of 2020: everything that scans or checks years
+// follows the setting, and the store still starts from the first layout.
+TEST(LastYear, RaisedTo2020) {
+    const ScopedLastYear raised(2020);
+    MakeFirstStore();
+    EXPECT_EQ(Texts(ReadHistoryFile(DataFile("ssq-2003-2020.txt"), Ssq)),
+              std::vector<std::string>{"成功添加2513条记录!"});
+    const std::vector<HistoryRow> rows = HistoryRowList(Ssq);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(DrawId(rows[0].year, rows[0].issue), 2020003);
+    EXPECT_EQ(SlotCount(Ssq, 2015), SlotsPerYear);
+    FindNextIssue(Ssq);
+    EXPECT_EQ(State().CurrentYear, 2020);
+    EXPECT_EQ(State().CurrentIssue, 4);
+    EXPECT_EQ(SsqYearRange("2015").upper, 2015);
+    EXPECT_EQ(YearBoxEntries(Ssq)[1], "2020");
+    EXPECT_EQ(QxcYearRange("2020").lower, 2020);
+
+    // Backup round trip: the text holds every draw and reads back into the same slots.
+    const std::map<int, DrawRecord> before = FilledSsqSlots(2020);
+    ASSERT_EQ(before.size(), 2513u);
+    ScopedTempDir dir;
+    ASSERT_EQ(Texts(WriteHistoryFile(dir.File("b.txt"), Ssq)),
+              std::vector<std::string>{HistorySavedText});
+    EXPECT_EQ(ReadBytes(dir.File("b.txt")).substr(0, 13), "ssq\r\n2020003 ");
+    RebuildBackupKeys(Ssq);
+    EXPECT_EQ(SlotCount(Ssq, SsqBackupKey(2020)), 3);
+    MakeFirstStore();
+    EXPECT_EQ(Texts(ReadHistoryFile(dir.File("b.txt"), Ssq)),
+              std::vector<std::string>{"成功添加2513条记录!"});
+    EXPECT_EQ(FilledSsqSlots(2020), before);
+
+    // The prize check reaches 2020 and finds a draw of 2015.
+    PrizeCheckState state = OpenPrizeCheck();
+    EXPECT_EQ(state.issueCode, 2020003);
+    EXPECT_EQ(PrizeIssueHigh(), 2020200);
+    const DrawRecord draw = StoredSlot(Ssq, 2015, 1);
+    PrizeCheckTicks ticks;
+    for (int k = 0; k < 6; ++k)
+        ticks.reds[TruncateValue(draw[k]) - 1] = true;
+    ticks.blues[TruncateValue(draw[6]) - 1] = true;
+    const PrizeCheckResult result = CheckPrizes(state, "2015001", ticks);
+    EXPECT_TRUE(result.reported);
+    EXPECT_EQ(result.tally[1], 1);
+    EXPECT_FALSE(CheckPrizes(state, "2020201", ticks).reported);
+    StoreReset();
+}
+
+TEST(LastYear, PrizeCheckReachesAtLeast2014) {
+    EXPECT_EQ(PrizeIssueHigh(), 2014200);
+    const ScopedLastYear raised(2013);
+    EXPECT_EQ(PrizeIssueHigh(), 2014200);
+    SetLastYear(2031);
+    EXPECT_EQ(PrizeIssueHigh(), 2031200);
+}
+
+// A store written with a raised setting keeps its later years through runs with the default.
+TEST(LastYear, CliKeepsHiddenYearsUntouched) {
+    ScopedTempDir dir;
+    const std::string store = dir.File("DerevadEzor");
+    ASSERT_EQ(RunCli(store, "init").status, 0);
+    const std::string history = "'" + DataFile("ssq-2003-2020.txt") + "'";
+    CliRun run = RunCli(store, "--last-year 2020 import ssq " + history);
+    EXPECT_EQ(run.out, "成功添加2513条记录!\n");
+    const std::string raised = RunCli(store, "--last-year 2020 list ssq").out;
+    EXPECT_EQ(raised.substr(raised.find('\n') + 1, 8), "2020003\t");
+
+    // The default shows up to 2010, and a modifying run saves the later keys as they were.
+    run = RunCli(store, "import ssq " + history);
+    EXPECT_EQ(run.out, "文件数据错误！\n成功添加1132条记录!\n");
+    const std::string shown = RunCli(store, "list ssq").out;
+    EXPECT_EQ(shown.substr(shown.find('\n') + 1, 8), "2010153\t");
+    EXPECT_EQ(RunCli(store, "--last-year 2020 list ssq").out, raised);
+
+    dir.Write("Vantoric.ini", "LastYear=2020\n");
+    EXPECT_EQ(RunCli(store, "list ssq").out, raised);
+    EXPECT_EQ(RunCli(store, "--last-year 2010 list ssq").out, shown);
+    EXPECT_EQ(RunCli(store, "--last-year 2100 list ssq").status, 2);
+}
+
+} // namespace
