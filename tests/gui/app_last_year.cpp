@@ -1,0 +1,142 @@
+// The last-year setting and the import of the public layouts, from the menus.
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "app/Commands.h"
+#include "app/LastYearDlg.h"
+#include "app_fixture.h"
+#include "history/LastYear.h"
+
+namespace {
+
+std::string DataFile(const char* name) {
+    return std::string(VANTORIC_DATA_DIR) + "/" + name;
+}
+
+QStringList MenuTexts(QMenu* menu) {
+    QStringList out;
+    for (QAction* action : menu->actions())
+        out << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return out;
+}
+
+class LastYearTest : public AppTest {
+  protected:
+    void TearDown() override {
+        CVantoricView::SetLastYearOption(std::nullopt);
+        SetLastYear(DefaultLastYear);
+    }
+};
+
+TEST_F(LastYearTest, MenusCarryTheNewEntries) {
+    WriteStore();
+    auto frame = Start();
+    QStringList titles;
+    for (QAction* action : frame->menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"文件(&F)", "设置(&S)", "帮助(&H)"}));
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    EXPECT_EQ(MenuTexts(menus[0]->menu()), (QStringList{"导入其他格式...", "-", "退出(&X)"}));
+    EXPECT_EQ(MenuTexts(menus[1]->menu()), QStringList{"数据年份..."});
+    EXPECT_TRUE(seam.texts().isEmpty());
+}
+
+TEST_F(LastYearTest, IniBesideTheStoreRaisesTheYearsAndTheOptionWins) {
+    WriteStore();
+    dir.Write("Vantoric.ini", "LastYear=2020\r\n");
+    {
+        auto frame = Start();
+        EXPECT_EQ(LastYear(), 2020);
+        seam.files = {QString::fromStdString(DataFile("ssq-2003-2020.txt"))};
+        Trigger(*frame, CmdSsqImport);
+        EXPECT_EQ(seam.texts(), QStringList{"成功添加2513条记录!"});
+        ASSERT_EQ(Model(*frame)->rowCount(), 2513);
+        EXPECT_EQ(Cell(*frame, 0, 0), "2020003");
+    }
+    // Started with the default through the option: the later years are named once, and kept.
+    seam.clear();
+    CVantoricView::SetLastYearOption("2010");
+    {
+        auto frame = Start();
+        EXPECT_EQ(seam.texts(),
+                  QStringList{QString::fromStdString(HiddenYearsText(
+                      {2011, 2012, 2013, 2014, 2015, 2016, 2017, 2018, 2019, 2020}))});
+        EXPECT_EQ(Cell(*frame, 0, 0), "2010153");
+        State().DataModified = true; // saved with the default in force
+    }
+    CVantoricView::SetLastYearOption(std::nullopt);
+    auto frame = Start();
+    EXPECT_EQ(Model(*frame)->rowCount(), 2513);
+}
+
+TEST_F(LastYearTest, AnInvalidIniIsReportedAndTheDefaultUsed) {
+    WriteStore();
+    dir.Write("Vantoric.ini", "[x]\nLastYear=2200\n");
+    SetLastYear(2030);
+    auto frame = Start();
+    EXPECT_EQ(seam.texts(),
+              QStringList{QString::fromStdString(dir.File("Vantoric.ini")) +
+                          ":2: 数据年份“2200”无效，应为2010到2099之间的年份，现使用2010。"});
+    EXPECT_EQ(LastYear(), 2010);
+}
+
+TEST_F(LastYearTest, TheSettingsBoxWritesTheFileForTheNextStart) {
+    WriteStore();
+    dir.Write("Vantoric.ini", "LastYear=2015\n");
+    auto frame = Start();
+    int shownYear = 0, lowest = 0, highest = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CLastYearDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownYear = dialog->yearBox()->value();
+        lowest = dialog->yearBox()->minimum();
+        highest = dialog->yearBox()->maximum();
+        dialog->yearBox()->setValue(2026);
+        dialog->accept();
+    });
+    Trigger(*frame, CmdLastYear);
+    EXPECT_EQ(shownYear, 2015);
+    EXPECT_EQ(lowest, 2010);
+    EXPECT_EQ(highest, 2099);
+    EXPECT_EQ(seam.texts(), QStringList{"数据年份已设为2026，重新启动软件后生效。"});
+    EXPECT_EQ(ReadBytes(dir.File("Vantoric.ini")), "LastYear=2026\n");
+    EXPECT_EQ(LastYear(), 2015); // the running program keeps its years
+
+    seam.clear();
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    Trigger(*frame, CmdLastYear);
+    EXPECT_TRUE(seam.texts().isEmpty());
+    EXPECT_EQ(ReadBytes(dir.File("Vantoric.ini")), "LastYear=2026\n");
+}
+
+TEST_F(LastYearTest, ImportOfAPublicLayoutFromTheFileMenu) {
+    WriteStore();
+    auto frame = Start();
+    Trigger(*frame, CmdShowQxc);
+    std::string text = "期号,开奖日期,红球1,红球2,红球3,红球4,红球5,红球6,蓝球\n";
+    for (int i = 1; i <= 12; ++i)
+        text += "2010" + std::to_string(200 + i) + ",2010-12-31,1,2,3,4,5,6,7\n";
+    text += "2010001,2010-01-03,1,2,3,4,5,6,7\n";
+    seam.files = {QString::fromStdString(dir.Write("a.csv", text))};
+    Trigger(*frame, CmdSsqImportAny);
+    ASSERT_EQ(seam.fileDialogTitles(), QStringList{"导入双色球历史数据(其他格式)"});
+    QString expected = "成功添加1条记录!\n12行未能导入:";
+    for (int i = 2; i <= 11; ++i)
+        expected += QStringLiteral("\n第%1行: 期号应在1到155之间").arg(i);
+    EXPECT_EQ(seam.texts(), QStringList{expected + "\n……"});
+    EXPECT_TRUE(State().DataModified);
+    Trigger(*frame, CmdShowSsq);
+    EXPECT_EQ(Cell(*frame, 0, 0), "2010001");
+
+    // Nothing stored: the store stays unmodified.
+    seam.clear();
+    State().DataModified = false;
+    seam.files = {QString::fromStdString(dir.Write("b.csv", "2011001 1 2 3 4 5 6 7\n"))};
+    Trigger(*frame, CmdSsqImportAny);
+    EXPECT_EQ(seam.texts(),
+              QStringList{"成功添加0条记录!\n1行未能导入:\n第1行: 年份应在2003到2010之间"});
+    EXPECT_FALSE(State().DataModified);
+}
+
+} // namespace
