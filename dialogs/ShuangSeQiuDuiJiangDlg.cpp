@@ -62,13 +62,9 @@ void CShuangSeQiuDuiJiangDlg::CheckPrizes() {
         ticks.blues[i] = blueBoxes_[i]->isChecked();
     PrizeCheckResult result = ::CheckPrizes(state_, issueField_->text().toStdString(), ticks);
 
-    Messages rest = result.messages;
+    ShowMessages(this, result.messages);
     if (result.focusIssueField) {
-        // The field takes the focus right after its validation message; the check goes on.
-        ShowMessages(this, {rest.front()});
-        rest.erase(rest.begin());
         issueField_->setFocus();
         issueField_->selectAll();
     }
-    ShowMessages(this, rest);
 }

@@ -248,8 +248,9 @@ TEST(SsqChart, DialogShowsTheWholeChartAndScrollsOnASmallScreen) {
 TEST(Charts, ChartCommandsOpenTheirDialogs) {
     MakeFirstStore();
     RegisterAllDialogs();
-    for (const auto& [command, title] : {std::pair{CmdSsqChart, QStringLiteral("双色球历史数据画图")},
-                                         std::pair{CmdQxcChart, QStringLiteral("七星彩历史数据画图")}}) {
+    for (const auto& [command, title] :
+         {std::pair{CmdSsqChart, QStringLiteral("双色球历史数据画图")},
+          std::pair{CmdQxcChart, QStringLiteral("七星彩历史数据画图")}}) {
         QString shown;
         // Closed from the title bar, as the chart dialogs have no buttons.
         QTimer::singleShot(0, [&shown] {
@@ -276,11 +277,11 @@ TEST(Charts, DialogSizeShowsAllWhereThereIsRoom) {
         QSize room;
         QSize size;
     };
-    for (const Case& c : {Case{{1584, 952}, whole},                  // 1600 x 1000
-                          Case{whole, whole},                        // exactly enough
-                          Case{{1008, 720}, {967 + bar, 720}},       // 1024 x 768: rows scroll
-                          Case{{900, 952}, {900, 794 + bar}},        // columns scroll
-                          Case{{784, 552}, {784, 552}}}) {           // both scroll
+    for (const Case& c : {Case{{1584, 952}, whole},            // 1600 x 1000
+                          Case{whole, whole},                  // exactly enough
+                          Case{{1008, 720}, {967 + bar, 720}}, // 1024 x 768: rows scroll
+                          Case{{900, 952}, {900, 794 + bar}},  // columns scroll
+                          Case{{784, 552}, {784, 552}}}) {     // both scroll
         EXPECT_EQ(ChartDialogSize(whole, c.room, bar), c.size)
             << c.room.width() << "x" << c.room.height();
     }
