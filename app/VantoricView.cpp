@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "app/DialogRegistry.h"
 #include "app/HistoryListModel.h"
 #include "app/MessageSeam.h"
+#include "app/ReportView.h"
 #include "history/HistoryFile.h"
 #include "history/ProgramState.h"
 #include "store/RecordStore.h"
@@ -39,17 +39,7 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     list_->setObjectName(QStringLiteral("1012"));
     model_ = new HistoryListModel(this);
     list_->setModel(model_);
-    list_->setShowGrid(true);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setWordWrap(false);
-    list_->verticalHeader()->hide();
-    // Report-list density: one text line per row.
-    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
-    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    list_->horizontalHeader()->setHighlightSections(false);
+    SetUpReportView(list_);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);

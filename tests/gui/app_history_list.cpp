@@ -1,10 +1,14 @@
 // The history list: model soundness, columns, row order and texts, the right-click menu and the
 // commands it starts.
 #include <QAbstractItemModelTester>
-#include <QLoggingCategory>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <climits>
 #include <cmath>
 
+#include "ModelTestLog.h"
+#include "app/Commands.h"
+#include "app/ReportView.h"
 #include "app_fixture.h"
 
 namespace {
@@ -35,38 +39,20 @@ class HistoryListTest : public AppTest {
     }
 };
 
-QStringList MessagesOf(const QStringList& lines, const QString& prefix) {
-    QStringList out;
-    for (const QString& line : lines)
-        if (line.startsWith(prefix)) out << line;
-    return out;
-}
-
-QStringList* modelTestLog = nullptr;
-void CollectModelTestMessages(QtMsgType, const QMessageLogContext& context, const QString& text) {
-    if (modelTestLog && context.category && QByteArray(context.category) == "qt.modeltest")
-        *modelTestLog << text;
-}
-
 TEST_F(HistoryListTest, ModelPassesTheItemModelTesterThroughRebuildsAndShutdown) {
     WriteHistory();
-    QStringList log;
-    modelTestLog = &log;
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.modeltest.debug=false"));
-    QtMessageHandler previous = qInstallMessageHandler(CollectModelTestMessages);
+    ModelTestLog log;
     {
         auto frame = Start();
         QAbstractItemModelTester tester(Model(*frame),
                                         QAbstractItemModelTester::FailureReportingMode::Warning);
-        Trigger(*frame, 32773);
-        Trigger(*frame, 32772);
+        Trigger(*frame, CmdShowQxc);
+        Trigger(*frame, CmdShowSsq);
         frame->view()->RebuildList(LotteryKind::Ssq);
         frame->close();
         EXPECT_EQ(Model(*frame)->rowCount(), 0);
     }
-    qInstallMessageHandler(previous);
-    modelTestLog = nullptr;
-    EXPECT_TRUE(MessagesOf(log, "FAIL").isEmpty()) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.failures().isEmpty()) << log.all().toStdString();
 }
 
 TEST_F(HistoryListTest, SsqColumnsOrderAndTexts) {
@@ -103,6 +89,36 @@ TEST_F(HistoryListTest, SsqColumnsOrderAndTexts) {
               (QStringList{"2009003", "1", "5", "12", "20", "27", "33", "9", "5"}));
     EXPECT_EQ(Cell(*frame, 1, 8), "");
     EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+}
+
+// Column widths stay fixed; a cell too narrow for its text shows the whole text as its tooltip.
+TEST_F(HistoryListTest, CutCellsShowTheirFullTextAsTooltip) {
+    WriteStore([] {
+        ASSERT_EQ(WriteDraw(LotteryKind::Qxc, 2008, 1, QxcDraw({0, 1, 2, 3, 4, 5, 7}).data()), 0);
+        ASSERT_EQ(WriteDraw(LotteryKind::Qxc, 2008, 2, QxcDraw({1, 3, 5, 7, 1, 2, 9}).data()), 0);
+    });
+    auto frame = Start();
+    Trigger(*frame, CmdShowQxc);
+    QTableView* list = List(*frame);
+    ASSERT_EQ(list->columnWidth(10), 80);
+    const QModelIndex cut = Model(*frame)->index(RowOf(*frame, "2008001"), 10);
+    const QModelIndex fits = Model(*frame)->index(RowOf(*frame, "2008002"), 10);
+    const QModelIndex drawId = Model(*frame)->index(RowOf(*frame, "2008001"), 0);
+    ASSERT_FALSE(fits.data().toString().isEmpty());
+    EXPECT_TRUE(CellTextCut(list, cut));
+    EXPECT_FALSE(CellTextCut(list, fits));
+    EXPECT_FALSE(CellTextCut(list, drawId));
+
+    // No tooltip is up before the first event; hiding one takes a while.
+    auto tipAt = [list](const QModelIndex& index) {
+        const QPoint pos = list->visualRect(index).center();
+        QHelpEvent event(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(list->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(fits), QString());
+    EXPECT_EQ(tipAt(cut), cut.data().toString());
+    QToolTip::hideText();
 }
 
 TEST_F(HistoryListTest, ClearedSlotsStayAsRowsInBothLotteries) {
