@@ -93,12 +93,24 @@ TEST(QxcEntryDialog, OpensOnTheSlotAfterTheLatestDraw) {
     EXPECT_TRUE(seam.log.empty());
 }
 
-TEST(QxcEntryDialog, OpeningOnIssueZeroShowsTheRangeMessageAtOnce) {
+TEST(QxcEntryDialog, OpeningOnIssueZeroShowsTheRangeMessageOverTheShownDialog) {
     MakeEmptyStore(); // as after a failed load: no year, issue 0
     FakeSeam seam;
     QxcEntryDialog d;
     EXPECT_EQ(d.issue->text(), "0");
     EXPECT_EQ(d.year->currentIndex(), -1);
+    EXPECT_TRUE(seam.log.empty());
+
+    d.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog));
+    QApplication::processEvents();
+    EXPECT_EQ(seam.texts(), QStringList{Range});
+    ASSERT_EQ(seam.log.size(), 1u);
+    EXPECT_TRUE(seam.log[0].parentShown);
+    // Once only.
+    d.dialog.hide();
+    d.dialog.show();
+    QApplication::processEvents();
     EXPECT_EQ(seam.texts(), QStringList{Range});
 }
 
