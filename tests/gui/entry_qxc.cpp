@@ -8,6 +8,7 @@
 
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "TextRoom.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/QixingcaiAddSingleResultDlg.h"
 #include "dialogs/RegisterDialogs.h"
@@ -72,6 +73,7 @@ TEST(QxcEntryDialog, HasTheControlsOfTheForm) {
         for (int k = 0; k <= 9; ++k)
             EXPECT_EQ(d.digit(i)->itemText(k), QString::number(k));
     }
+    ExpectRoomAroundTexts(d.dialog);
     EXPECT_TRUE(seam.log.empty());
 }
 

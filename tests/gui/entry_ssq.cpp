@@ -10,6 +10,7 @@
 
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "TextRoom.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/ShuangSeQiuAddSingleResultDlg.h"
@@ -71,6 +72,7 @@ TEST(SsqEntryDialog, HasTheControlsOfTheForm) {
         for (int k = 0; k <= last; ++k)
             EXPECT_EQ(d.ball(i)->itemText(k), QString::number(k));
     }
+    ExpectRoomAroundTexts(d.dialog);
     EXPECT_TRUE(seam.log.empty());
 }
 

@@ -11,6 +11,7 @@
 #include "../core/PrizeReports.h"
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "TextRoom.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/ShuangSeQiuDuiJiangDlg.h"
@@ -84,6 +85,7 @@ TEST_F(PrizeDialogTest, HasTheControlsOfTheForm) {
     EXPECT_LT(d.red(10)->y(), d.red(11)->y());
     EXPECT_EQ(d.red(31)->y(), d.red(33)->y());
     EXPECT_LT(d.blue(10)->y(), d.blue(11)->y());
+    ExpectRoomAroundTexts(d.dialog);
     EXPECT_TRUE(seam.log.empty());
 }
 
