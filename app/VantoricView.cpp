@@ -31,6 +31,10 @@ QAction* RunPopup(QMenu& menu, const QPoint& globalPos) {
     return menu.exec(globalPos);
 }
 
+bool Showing(LotteryKind kind) {
+    return State().CurrentLottery == GroupOf(kind);
+}
+
 } // namespace
 
 CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
@@ -52,7 +56,7 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     ResetState();
     StoreInit();
     ProgramState& state = State();
-    state.CurrentLottery = 1;
+    state.CurrentLottery = GroupOf(LotteryKind::Ssq);
     for (int i = 0; i < 7; ++i)
         state.QxcPickDraw[i] = i;
     state.StoreFilePath = (storePath.isEmpty() ? DefaultStorePath() : storePath).toStdString();
@@ -127,22 +131,22 @@ bool CVantoricView::IsCommandEnabled(int commandId) const {
     case CmdSsqMultiPick:
     case CmdSsqBackup:
     case CmdSsqOtherFunctions:
-        return State().CurrentLottery == 1;
+        return Showing(LotteryKind::Ssq);
     case CmdQxcSingleEntry:
     case CmdQxcImport:
     case CmdQxcChart:
     case CmdQxcSinglePick:
     case CmdQxcMultiPick:
     case CmdQxcBackup:
-        return State().CurrentLottery == 2;
+        return Showing(LotteryKind::Qxc);
     default:
         return true;
     }
 }
 
 bool CVantoricView::IsCommandChecked(int commandId) const {
-    if (commandId == CmdShowSsq) return State().CurrentLottery == 1;
-    if (commandId == CmdShowQxc) return State().CurrentLottery == 2;
+    if (commandId == CmdShowSsq) return Showing(LotteryKind::Ssq);
+    if (commandId == CmdShowQxc) return Showing(LotteryKind::Qxc);
     return false;
 }
 
@@ -212,7 +216,7 @@ bool CVantoricView::OnCommand(int commandId) {
 }
 
 void CVantoricView::SwitchLottery(LotteryKind kind) {
-    if (State().CurrentLottery == GroupOf(kind)) return;
+    if (Showing(kind)) return;
     State().CurrentLottery = GroupOf(kind);
     RebuildList(kind);
 }
@@ -290,7 +294,7 @@ void CVantoricView::OnListRightClick(const QPoint& pos) {
     State().CurrentYear = selectedDrawId_ / 1000;
     State().CurrentIssue = selectedDrawId_ - State().CurrentYear * 1000;
 
-    const bool ssq = State().CurrentLottery == 1;
+    const bool ssq = Showing(LotteryKind::Ssq);
     QMenu menu(this);
     QAction* analysis = menu.addAction(QStringLiteral("本期数据历史分析"));
     analysis->setObjectName(QString::number(ssq ? CmdSsqHistoryAnalysis : CmdQxcHistoryAnalysis));

@@ -144,7 +144,7 @@ TEST_F(HistoryListTest, ClearedSlotsStayAsRowsInBothLotteries) {
               (QStringList{"2008040", "0", "0", "0", "0", "0", "0", "0", "", "0 : 6", "0 : 6",
                            "6 : 0 : 0", "0", "0", "0", "0"}));
 
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     seam.answers = {true};
     RightClickRow(*frame, "2008040");
     EXPECT_EQ(shownMenu,
@@ -224,8 +224,8 @@ TEST_F(HistoryListTest, OnlyTheMouseOpensTheRowMenu) {
 TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
     WriteHistory();
     auto frame = Start();
-    RecordingOpener ssqPick(32782);
-    RecordingOpener qxcPick(32787);
+    RecordingOpener ssqPick(CmdSsqSinglePick);
+    RecordingOpener qxcPick(CmdQxcSinglePick);
     std::array<int, 10> seen{};
     ssqPick.calls().onOpen = [&] { seen = State().SsqPickDraw; };
 
@@ -235,7 +235,7 @@ TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
     EXPECT_EQ(ssqPick.calls().parent, frame.get());
     EXPECT_EQ(seen, (std::array<int, 10>{1, 5, 12, 20, 27, 33, 9, 5, 0, 0}));
 
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     RightClickRow(*frame, "2008040");
     EXPECT_EQ(qxcPick.count(), 1);
     EXPECT_EQ(State().QxcPickDraw, (std::array<int, 10>{0, 3, 5, 7, 1, 2, 9, 0, 0, 0}));
@@ -245,7 +245,7 @@ TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
 TEST_F(HistoryListTest, PerDrawAnalysisTruncatesEveryValueAndSaturatesDamagedOnes) {
     WriteHistory();
     auto frame = Start();
-    RecordingOpener ssqPick(32782);
+    RecordingOpener ssqPick(CmdSsqSinglePick);
     // A hand-made or damaged store may hold any float.
     const DrawRecord odd{3.9f, -2.7f, 3e9f, -3e9f, NAN, 6.5f, 7.0f, 0.0f, 0.0f, 0.0f};
     ASSERT_EQ(StoreSetRecord(1, 2009, 2, odd.data()), StoreOk);
@@ -259,20 +259,20 @@ TEST_F(HistoryListTest, PerDrawAnalysisTruncatesEveryValueAndSaturatesDamagedOne
 TEST_F(HistoryListTest, PerDrawAnalysisOfASlotThatCannotBeReadShowsTheErrorAndOpensNothing) {
     WriteHistory();
     auto frame = Start();
-    RecordingOpener ssqPick(32782);
-    RecordingOpener qxcPick(32787);
+    RecordingOpener ssqPick(CmdSsqSinglePick);
+    RecordingOpener qxcPick(CmdQxcSinglePick);
     State().SsqPickDraw = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
     choose.clear();
     RightClickRow(*frame, "2009002");
     StoreDeleteKey(1, 2009);
     ASSERT_FALSE(ReadDraw(LotteryKind::Ssq, 2009, 2, std::array<float, 10>{}.data()));
-    frame->view()->OnCommand(11);
+    frame->view()->OnCommand(CmdSsqHistoryAnalysis);
 
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     RightClickRow(*frame, "2008010");
     StoreDeleteKey(2, 2008);
-    frame->view()->OnCommand(32789);
+    frame->view()->OnCommand(CmdQxcHistoryAnalysis);
 
     EXPECT_EQ(seam.texts(), (QStringList{"错误!", "error!"}));
     EXPECT_EQ(ssqPick.count() + qxcPick.count(), 0);
@@ -287,7 +287,7 @@ TEST_F(HistoryListTest, ModifyOpensTheEntryDialogOnTheRowAndRebuildsOnlyOnOk) {
                 0);
     });
     auto frame = Start();
-    RecordingOpener entry(32781, QDialog::Rejected);
+    RecordingOpener entry(CmdSsqSingleEntry, QDialog::Rejected);
     int year = 0, issue = 0;
     entry.calls().onOpen = [&] {
         year = State().CurrentYear;

@@ -9,6 +9,7 @@
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
 #include "TextRoom.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/QixingcaiAddSingleResultDlg.h"
 #include "dialogs/RegisterDialogs.h"
@@ -261,7 +262,7 @@ TEST(QxcEntryDialog, OpensModallyFromItsCommand) {
         title = modal->windowTitle();
         modal->findChild<QPushButton*>("1")->click();
     });
-    EXPECT_EQ(OpenDialog(32776, nullptr), QDialog::Accepted);
+    EXPECT_EQ(OpenDialog(CmdQxcSingleEntry, nullptr), QDialog::Accepted);
     EXPECT_EQ(title, QStringLiteral("七星彩数据单个输入"));
 }
 

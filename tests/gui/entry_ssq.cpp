@@ -11,6 +11,7 @@
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
 #include "TextRoom.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/ShuangSeQiuAddSingleResultDlg.h"
@@ -280,7 +281,7 @@ TEST(SsqEntryDialog, OpensModallyFromItsCommand) {
         title = modal->windowTitle();
         modal->findChild<QPushButton*>("1")->click();
     });
-    EXPECT_EQ(OpenDialog(32781, nullptr), QDialog::Accepted);
+    EXPECT_EQ(OpenDialog(CmdSsqSingleEntry, nullptr), QDialog::Accepted);
     EXPECT_EQ(title, QStringLiteral("双色球数据单个输入"));
 }
 

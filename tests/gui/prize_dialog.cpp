@@ -12,6 +12,7 @@
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
 #include "TextRoom.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/ShuangSeQiuDuiJiangDlg.h"
@@ -165,7 +166,7 @@ TEST_F(PrizeDialogTest, LauncherOpensThePrizeCheck) {
 
 TEST_F(PrizeDialogTest, CommandOpensTheLauncher) {
     RegisterAllDialogs();
-    ASSERT_TRUE(HasDialog(32796));
+    ASSERT_TRUE(HasDialog(CmdSsqOtherFunctions));
     QString launcherTitle, checkTitle;
     QTimer::singleShot(0, [&] {
         auto* launcher = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -175,7 +176,7 @@ TEST_F(PrizeDialogTest, CommandOpensTheLauncher) {
         if (auto* button = launcher->findChild<QPushButton*>("1212")) button->click();
         launcher->reject();
     });
-    EXPECT_EQ(OpenDialog(32796, nullptr), QDialog::Rejected);
+    EXPECT_EQ(OpenDialog(CmdSsqOtherFunctions, nullptr), QDialog::Rejected);
     EXPECT_EQ(launcherTitle, QStringLiteral("其他功能"));
     EXPECT_EQ(checkTitle, QStringLiteral("双色球兑奖"));
 }

@@ -21,6 +21,7 @@
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
 #include "ModelTestLog.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "app/DialogUnits.h"
 #include "dialogs/QiXingCaiSelectSingleDlg.h"
@@ -329,12 +330,12 @@ TEST_F(SingleDialogTest, RegisteredCommandsRunBothDialogsModally) {
         static_cast<QDialog*>(modal)->reject();
     };
     QTimer::singleShot(0, [&] { pressAndClose(1039); });
-    EXPECT_EQ(OpenDialog(32782, nullptr), QDialog::Rejected);
+    EXPECT_EQ(OpenDialog(CmdSsqSinglePick, nullptr), QDialog::Rejected);
     EXPECT_EQ(seen, QStringLiteral("双色球单选分析"));
     EXPECT_EQ(ResultCount(LotteryKind::Ssq), 0);
 
     QTimer::singleShot(0, [&] { pressAndClose(1037); });
-    EXPECT_EQ(OpenDialog(32787, nullptr), QDialog::Rejected);
+    EXPECT_EQ(OpenDialog(CmdQxcSinglePick, nullptr), QDialog::Rejected);
     EXPECT_EQ(seen, QStringLiteral("七星彩单选分析"));
     EXPECT_EQ(ResultCount(LotteryKind::Qxc), 3);
 }
