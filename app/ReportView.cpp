@@ -16,9 +16,8 @@ class CellTipDelegate final : public QStyledItemDelegate {
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
-        if (event->type() != QEvent::ToolTip) {
+        if (event->type() != QEvent::ToolTip)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
-        }
         auto* table = qobject_cast<QTableView*>(view);
         if (table && index.isValid() && CellTextCut(table, index))
             QToolTip::showText(event->globalPos(), index.data().toString(), view->viewport(),
