@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     InstallChineseTranslations(&app);
+    // Lets the desktop match the window with the installed vantoric.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantoric"));
     RegisterAllDialogs();
     CVantoricApp vantoric;
     if (!vantoric.InitInstance()) return 1;
