@@ -8,6 +8,7 @@
 #include "dialogs/ShuangSeQiuAddSingleResultDlg.h"
 #include "dialogs/ShuangSeQiuDrawHistoryDlg.h"
 #include "dialogs/ShuangSeQiuOtherFunctions.h"
+#include "dialogs/ShuangSeQiuSelectMultiDlg.h"
 #include "dialogs/ShuangSeQiuSelectSingleDlg.h"
 
 void RegisterAllDialogs() {
@@ -23,4 +24,6 @@ void RegisterAllDialogs() {
     RegisterDialog(CmdQxcSinglePick,
                    [](QWidget* parent) { return CQiXingCaiSelectSingleDlg(parent).exec(); });
     RegisterDialog(CmdSsqOtherFunctions, OpenShuangSeQiuOtherFunctions);
+    RegisterDialog(CmdSsqMultiPick,
+                   [](QWidget* parent) { return CShuangSeQiuSelectMultiDlg(parent).exec(); });
 }
