@@ -176,7 +176,7 @@ int FilterStatistic(MultiPickFilterKind kind, const float* record) {
 
 std::vector<StoredSsqDraw> ReadStoredSsqDraws() {
     std::vector<StoredSsqDraw> draws;
-    for (int year = LastYear; year >= SsqFirstYear; --year) {
+    for (int year = LastYear(); year >= SsqFirstYear; --year) {
         int width = 0;
         if (StoreGetRecordLength(Group, year, &width) != StoreOk ||
             width != static_cast<int>(std::tuple_size_v<DrawRecord>))

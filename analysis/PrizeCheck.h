@@ -51,7 +51,8 @@ struct PrizeCheckState {
     int issueCode = 0;
 };
 
-// DrawId of the newest filled double-colour-ball slot (years 2010..2003, issues 160..1), or 0.
+// DrawId of the newest filled double-colour-ball slot (years LastYear()..2003, issues 160..1), or
+// 0.
 int NewestSsqDrawId();
 // A freshly opened dialog: nothing ticked, the newest draw in the issue field.
 PrizeCheckState OpenPrizeCheck();

@@ -25,12 +25,13 @@ struct YearRange {
 
 // The text of the year box converted as the dialogs do ("全部" or any non-number gives 0).
 int YearFromText(const std::string& text);
-// Double-colour ball: 2003..2010 gives that single year, anything else 2010..2003.
+// Double-colour ball: 2003..LastYear() gives that single year, anything else LastYear()..2003.
 YearRange SsqYearRange(const std::string& yearText);
-// Seven-star: above 2000 and at most 2010 gives that single year, anything else 2010..2003.
+// Seven-star: above 2000 and at most LastYear() gives that single year, anything else
+// LastYear()..2003.
 YearRange QxcYearRange(const std::string& yearText);
 
-// Year box entries: "全部", then 2010 down to the lottery's first year.
+// Year box entries: "全部", then LastYear() down to the lottery's first year.
 std::vector<std::string> YearBoxEntries(LotteryKind kind);
 
 struct SsqChosenReds {
