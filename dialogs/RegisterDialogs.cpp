@@ -1,6 +1,7 @@
 #include "dialogs/RegisterDialogs.h"
 
 #include "app/DialogRegistry.h"
+#include "dialogs/GapStatisticsDlg.h"
 #include "dialogs/QiXingCaiDrawHistoryDlg.h"
 #include "dialogs/QiXingCaiSelectSingleDlg.h"
 #include "dialogs/QixingcaiAddSingleResultDlg.h"
@@ -20,4 +21,8 @@ void RegisterAllDialogs() {
                    [](QWidget* parent) { return CShuangSeQiuSelectSingleDlg(parent).exec(); });
     RegisterDialog(32787, [](QWidget* parent) { return CQiXingCaiSelectSingleDlg(parent).exec(); });
     RegisterDialog(32796, OpenShuangSeQiuOtherFunctions);
+    RegisterDialog(
+        32800, [](QWidget* parent) { return CGapStatisticsDlg(LotteryKind::Ssq, parent).exec(); });
+    RegisterDialog(
+        32801, [](QWidget* parent) { return CGapStatisticsDlg(LotteryKind::Qxc, parent).exec(); });
 }
