@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int RowHeight = 17;
 constexpr int LabelWidth = 42;
 constexpr int ColumnWidth = 260;
 constexpr int ColumnGap = 16;
@@ -19,6 +18,11 @@ constexpr int BarMargin = 3;
 // Rows of the first picture column: the reds, or positions 1 to 4.
 size_t FirstColumnRows(const GapTable& table) {
     return table.kind == LotteryKind::Ssq ? 33 : 40;
+}
+
+// Seventy digits need tighter rows than forty-nine balls to keep the dialog on a small screen.
+int RowHeightOf(const GapTable& table) {
+    return table.kind == LotteryKind::Ssq ? 17 : 15;
 }
 
 size_t RowsPerColumn(const GapTable& table) {
@@ -118,7 +122,7 @@ void GapTableModel::sort(int column, Qt::SortOrder order) {
 
 QSize GapBarsSize(const GapTable& table) {
     return {2 * ColumnWidth + ColumnGap,
-            Top + static_cast<int>(RowsPerColumn(table)) * RowHeight + 4};
+            Top + static_cast<int>(RowsPerColumn(table)) * RowHeightOf(table) + 4};
 }
 
 QRect GapBarSlot(const QRect& area, const GapTable& table, size_t row) {
@@ -127,8 +131,8 @@ QRect GapBarSlot(const QRect& area, const GapTable& table, size_t row) {
     const size_t line = row < first ? row : row - first;
     const int columnWidth = (area.width() - ColumnGap) / 2;
     const int x = area.left() + column * (columnWidth + ColumnGap) + LabelWidth + BarMargin;
-    const int y = area.top() + Top + static_cast<int>(line) * RowHeight + 2;
-    return {x, y, BarSpan(area), RowHeight - 4};
+    const int y = area.top() + Top + static_cast<int>(line) * RowHeightOf(table) + 2;
+    return {x, y, BarSpan(area), RowHeightOf(table) - 4};
 }
 
 int GapBarLength(const QRect& area, const GapTable& table, size_t row) {
@@ -165,9 +169,9 @@ void PaintGapBars(QPainter& painter, const QRect& area, const GapTable& table) {
         const GapFigures& row = table.rows[i];
         const QRect slot = GapBarSlot(area, table, i);
         painter.setPen(Qt::black);
-        painter.drawText(
-            QRect(slot.left() - LabelWidth - BarMargin, slot.top() - 2, LabelWidth, RowHeight),
-            Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(row.label));
+        painter.drawText(QRect(slot.left() - LabelWidth - BarMargin, slot.top() - 2, LabelWidth,
+                               RowHeightOf(table)),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(row.label));
         const int length = GapBarLength(area, table, i);
         if (length > 0)
             painter.fillRect(QRect(slot.left(), slot.top(), length, slot.height()),
