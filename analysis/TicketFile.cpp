@@ -51,7 +51,7 @@ LineKind ParseLine(std::string_view line, SavedTicket& ticket) {
         --e;
     if (b == e) return LineKind::Blank;
     line = line.substr(b, e - b);
-    if (IsOwnLine(line)) return LineKind::Own;
+    if (line[0] == '-' && IsOwnLine(line)) return LineKind::Own;
 
     size_t i = 0;
     if (line[0] == '(') {

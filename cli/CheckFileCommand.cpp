@@ -1,5 +1,6 @@
 // vantoric-cli check-file: a saved ticket file graded against one stored draw; the prize report,
 // then one line per winning bet.
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,12 +63,24 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
     CliPrintMessages(check.messages);
     if (check.outcome != TicketCheckOutcome::Reported) return CliExitFailure;
     std::string out;
+    // The cells of WinningBetCells, written straight into the buffer: a full ticket file can
+    // win a million times.
+    auto number = [&out](int value) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    };
     for (const WinningBet& bet : check.grading.winners) {
-        const std::vector<std::string> cells = WinningBetCells(bet);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i) out += '\t';
-            out += cells[i];
+        number(bet.line);
+        out += '\t';
+        for (size_t i = 0; i < bet.reds.size(); ++i) {
+            if (i) out += ' ';
+            number(bet.reds[i]);
         }
+        out += '\t';
+        number(bet.blue);
+        out += '\t';
+        out += PrizeTierLabel(bet.tier);
         out += '\n';
         if (out.size() >= (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
