@@ -1,6 +1,9 @@
 #include "analysis/PassRates.h"
 
+#include <climits>
 #include <cstdio>
+
+#include "history/IntegerField.h"
 
 namespace {
 
@@ -71,6 +74,24 @@ std::string FormatPassPercent(const FilterPassRate& rate) {
 
 std::string PassRateLabel(const FilterPassRate& rate) {
     return "历史 " + FormatPassPercent(rate);
+}
+
+std::string PassRateLabelForFields(MultiPickFilterKind kind,
+                                   const std::array<std::string, MultiPickFieldCount>& texts,
+                                   const std::vector<MultiPickRecord>& records) {
+    // Fields that are no whole number get opposite stand-ins in two readings; the filter reads
+    // one of them exactly when its two versions differ.
+    MultiPickRanges low, high;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const IntegerFieldCheck check = ValidateIntegerField(texts[i], INT_MIN, INT_MAX);
+        low.values[i] = check.valid ? check.value : INT_MIN;
+        high.values[i] = check.valid ? check.value : INT_MAX;
+    }
+    const MultiPickFilter filter = FilterFromRanges(kind, low);
+    const MultiPickFilter other = FilterFromRanges(kind, high);
+    if (filter.minimum != other.minimum || filter.maximum != other.maximum)
+        return PassRateLabel({0, 0});
+    return PassRateLabel(PassRate(filter, records));
 }
 
 std::string MultiPickFilterSpecText(const MultiPickFilter& filter) {

@@ -3,6 +3,7 @@
 // other stored draw (itself left out).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ FilterPassRate PassRate(const MultiPickFilter& filter, const std::vector<MultiPi
 std::string FormatPassPercent(const FilterPassRate& rate);
 // "历史 71.2%", beside a filter row of the dialog.
 std::string PassRateLabel(const FilterPassRate& rate);
+
+// The label of one filter row with the range fields as they stand (texts in reading order):
+// "历史 71.2%" at the bounds shown, "历史 -" while a bound the filter reads is no whole number.
+std::string PassRateLabelForFields(MultiPickFilterKind kind,
+                                   const std::array<std::string, MultiPickFieldCount>& texts,
+                                   const std::vector<MultiPickRecord>& records);
 
 // The CLI spec of a filter: "same6", "sum=80:130", "odd=1" ...
 std::string MultiPickFilterSpecText(const MultiPickFilter& filter);
