@@ -17,10 +17,9 @@ bool Counted(LotteryKind kind, const float* slot) {
     return slot[0] >= 0 && slot[1] >= 0 && slot[2] >= 0;
 }
 
-std::string Label(const char* format, int a, int b) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
+// "红01", "蓝16", "1位0": a two-digit ball after its colour, or a digit after its position.
+std::string BallLabel(const char* colour, int n) {
+    return std::string(colour) + (n < 10 ? "0" : "") + std::to_string(n);
 }
 
 // The row indices a draw holds; a value outside its range holds nothing, and a red that a
@@ -48,13 +47,13 @@ GapTable ComputeGapStatistics(LotteryKind kind) {
     table.kind = kind;
     if (kind == LotteryKind::Ssq) {
         for (int n = 1; n <= SsqReds; ++n)
-            table.rows.push_back({Label("红%02d", n, 0)});
+            table.rows.push_back({BallLabel("红", n)});
         for (int n = 1; n <= SsqBlues; ++n)
-            table.rows.push_back({Label("蓝%02d", n, 0)});
+            table.rows.push_back({BallLabel("蓝", n)});
     } else {
         for (int p = 1; p <= QxcPositionCount; ++p)
             for (int d = 0; d < QxcDigits; ++d)
-                table.rows.push_back({Label("%d位%d", p, d)});
+                table.rows.push_back({std::to_string(p) + "位" + std::to_string(d)});
     }
 
     // run[i]: draws since row i last appeared, or since the first draw.
