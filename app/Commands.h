@@ -26,6 +26,8 @@ enum Command : int {
     CmdSsqOtherFunctions = 32796,
     CmdSsqImportAny = 32797,
     CmdLastYear = 32798,
+    CmdSsqGapStatistics = 32800,
+    CmdQxcGapStatistics = 32801,
     CmdAbout = 57664,
     CmdExit = 57665,
 };

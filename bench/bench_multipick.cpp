@@ -31,7 +31,7 @@ void LoadRealHistory() {
     StoreAddGroup("ShuangSeQiu");
     StoreAddGroup("QiXingCai");
     const DrawRecord empty = EmptySlot(LotteryKind::Ssq);
-    for (int year = SsqFirstYear; year <= LastYear; ++year)
+    for (int year = SsqFirstYear; year <= LastYear(); ++year)
         for (int i = 0; i < SlotsPerYear; ++i)
             StoreAddRecord(1, year, 10, empty.data());
     const std::string dir = VANTORIC_DATA_DIR;

@@ -21,7 +21,7 @@ void GenerateAll() {
     StoreAddGroup("ShuangSeQiu");
     StoreAddGroup("QiXingCai");
     const DrawRecord empty = EmptySlot(LotteryKind::Ssq);
-    for (int year = SsqFirstYear; year <= LastYear; ++year)
+    for (int year = SsqFirstYear; year <= LastYear(); ++year)
         for (int i = 0; i < SlotsPerYear; ++i)
             StoreAddRecord(1, year, 10, empty.data());
     if (LoadHistoryForTest(std::string(VANTORIC_DATA_DIR) + "/ssq-2003-2010.txt",

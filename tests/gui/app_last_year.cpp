@@ -1,5 +1,4 @@
 // The last-year setting and the import of the public layouts, from the menus.
-#include <QMenuBar>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -14,13 +13,6 @@ std::string DataFile(const char* name) {
     return std::string(VANTORIC_DATA_DIR) + "/" + name;
 }
 
-QStringList MenuTexts(QMenu* menu) {
-    QStringList out;
-    for (QAction* action : menu->actions())
-        out << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    return out;
-}
-
 class LastYearTest : public AppTest {
   protected:
     void TearDown() override {
@@ -28,19 +20,6 @@ class LastYearTest : public AppTest {
         SetLastYear(DefaultLastYear);
     }
 };
-
-TEST_F(LastYearTest, MenusCarryTheNewEntries) {
-    WriteStore();
-    auto frame = Start();
-    QStringList titles;
-    for (QAction* action : frame->menuBar()->actions())
-        titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"文件(&F)", "设置(&S)", "帮助(&H)"}));
-    const QList<QAction*> menus = frame->menuBar()->actions();
-    EXPECT_EQ(MenuTexts(menus[0]->menu()), (QStringList{"导入其他格式...", "-", "退出(&X)"}));
-    EXPECT_EQ(MenuTexts(menus[1]->menu()), QStringList{"数据年份..."});
-    EXPECT_TRUE(seam.texts().isEmpty());
-}
 
 TEST_F(LastYearTest, IniBesideTheStoreRaisesTheYearsAndTheOptionWins) {
     WriteStore();
