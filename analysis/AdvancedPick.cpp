@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "analysis/MultiPick.h"
 #include "history/Draws.h"
 #include "history/HistoryRows.h"
 #include "history/IntegerField.h"
+#include "store/RecordStore.h"
 
 namespace {
 
@@ -414,4 +416,52 @@ CandidateList CombineGroups(const GroupSubsets& tables, const SsqAdvancedPickSta
         }
     }
     return out;
+}
+
+Messages GenerateAdvancedCandidates(const SsqAdvancedPickState& state,
+                                    const MultiPickScorer& scorer) {
+    Messages messages;
+    const GroupSubsets tables = BuildGroupSubsets(state, &messages);
+    CandidateList list = CombineGroups(tables, state);
+    messages.insert(messages.end(), list.messages.begin(), list.messages.end());
+    if (list.ran) {
+        const int group = GroupOf(LotteryKind::Ssq);
+        StoreDeleteKey(group, MultiPickScratchKey);
+        std::vector<MultiPickRecord> records;
+        for (const Candidate& c : list.candidates) {
+            const MatchCounts counts = scorer.Score(c);
+            if (counts.matched == 0) continue;
+            MultiPickRecord r{};
+            for (size_t i = 0; i < c.size(); ++i)
+                r[i] = static_cast<float>(c[i]);
+            r[6] = static_cast<float>(counts.six);
+            r[7] = static_cast<float>(counts.five);
+            r[8] = static_cast<float>(counts.four);
+            r[9] = static_cast<float>(counts.three);
+            records.push_back(r);
+        }
+        // Each candidate rebuilds the match list; the first kept one shows whether that can be
+        // written at all, and the last candidate's list is the one left behind.
+        if (!records.empty()) {
+            SixReds first{};
+            for (size_t i = 0; i < first.size(); ++i)
+                first[i] = static_cast<int>(records.front()[i]);
+            Messages failed;
+            if (MatchHistory(first, &failed) != 0) {
+                // Every candidate with a match fails alike and is dropped.
+                for (size_t i = 0; i < records.size(); ++i)
+                    messages.push_back({MultiPickErrorMessage});
+                records.clear();
+            }
+        }
+        AppendMultiPickRecords(records); // a failed add is ignored, as record by record
+        if (!list.candidates.empty()) MatchHistory(list.candidates.back(), &messages);
+    }
+    SaveFirstResult();
+    if (CountMultiPickRecords() == 0) messages.push_back({AdvancedNoResultMessage});
+    return messages;
+}
+
+Messages GenerateAdvancedCandidates(const SsqAdvancedPickState& state) {
+    return GenerateAdvancedCandidates(state, MultiPickScorer(ReadStoredSsqDraws()));
 }

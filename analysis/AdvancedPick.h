@@ -10,6 +10,8 @@
 
 #include "history/Messages.h"
 
+class MultiPickScorer;
+
 constexpr int AdvancedRedCount = 33;
 constexpr int ZoneRatioCount = 12;
 
@@ -186,3 +188,13 @@ struct CandidateList {
     bool ran = false; // false when the widths were refused
 };
 CandidateList CombineGroups(const GroupSubsets& tables, const SsqAdvancedPickState& state);
+
+inline constexpr const char* AdvancedNoResultMessage = "没有结果，请改变条件，重新选择!";
+
+// The generation after "预测下期": the candidates of the state that meet its constraints and
+// share three or more reds with a stored draw, scored as the multi-pick scores and stored under
+// key 9999 in nesting order, then copied to key 9998; key 6666 keeps the match list of the last
+// candidate that met the constraints. "没有结果，请改变条件，重新选择!" when key 9999 ends empty.
+Messages GenerateAdvancedCandidates(const SsqAdvancedPickState& state);
+Messages GenerateAdvancedCandidates(const SsqAdvancedPickState& state,
+                                    const MultiPickScorer& scorer);

@@ -8,6 +8,7 @@
 
 #include "StoreFixture.h"
 #include "analysis/AdvancedPick.h"
+#include "analysis/MultiPick.h"
 #include "history/HistoryRows.h"
 #include "single_data.h"
 
@@ -391,4 +392,90 @@ TEST(AdvancedConstraints, EachConstraintAtItsBounds) {
     }
     // The whole default set, 1 2 12 13 23 24: sum 75 is below 80.
     EXPECT_FALSE(MeetsAdvancedConstraints({1, 2, 12, 13, 23, 24}, DefaultAdvancedPickState()));
+}
+
+namespace {
+
+std::vector<MultiPickRecord> KeyRecords(int key) {
+    std::vector<MultiPickRecord> out;
+    int n = 0;
+    if (StoreCountRecords(GroupOf(LotteryKind::Ssq), key, &n) != StoreOk) return out;
+    for (int i = 1; i <= n; ++i) {
+        MultiPickRecord r{};
+        EXPECT_EQ(StoreGetRecord(GroupOf(LotteryKind::Ssq), key, i, r.data()), StoreOk);
+        out.push_back(r);
+    }
+    return out;
+}
+
+SsqAdvancedPickState HotOnly(Numbers hot) {
+    SsqAdvancedPickState s = DefaultAdvancedPickState();
+    s.constraintsOn = 0;
+    s.hot = std::move(hot);
+    s.hotCount = 6;
+    return s;
+}
+
+} // namespace
+
+TEST(AdvancedGeneration, ScoredAsTheMultiPickAndCopiedToTheSavedKey) {
+    MakeFirstStore();
+    Write(2010, 2, {1, 2, 3, 4, 5, 6});
+    Write(2010, 1, {1, 2, 3, 10, 11, 12});
+    Write(2009, 5, {20, 21, 22, 30, 31, 32}); // shares nothing with any candidate
+
+    EXPECT_TRUE(GenerateAdvancedCandidates(HotOnly({7, 1, 2, 3, 4, 5, 6})).empty());
+    const std::vector<MultiPickRecord> rows = KeyRecords(MultiPickScratchKey);
+    ASSERT_EQ(rows.size(), 7u);
+    // Rows follow the hot list's order of positions, each stored ascending.
+    EXPECT_EQ(rows[0], (MultiPickRecord{1, 2, 3, 4, 5, 7, 0, 1, 0, 1}));
+    EXPECT_EQ(rows[6], (MultiPickRecord{1, 2, 3, 4, 5, 6, 1, 0, 0, 1}));
+    EXPECT_EQ(KeyRecords(MultiPickSavedKey), rows);
+    // The match list of the last candidate, 1..6: the draw itself and the one sharing three.
+    EXPECT_EQ(KeyRecords(MultiPickMatchKey),
+              (std::vector<MultiPickRecord>{{6, 2010, 2, 0, 0, 0, 0, 0, 0, 0},
+                                            {3, 2010, 1, 0, 0, 0, 0, 0, 0, 0}}));
+
+    // Six hot numbers for a count of six: one candidate at most.
+    EXPECT_TRUE(GenerateAdvancedCandidates(HotOnly({1, 2, 3, 10, 11, 30})).empty());
+    EXPECT_EQ(KeyRecords(MultiPickScratchKey),
+              (std::vector<MultiPickRecord>{{1, 2, 3, 10, 11, 30, 0, 1, 0, 1}}));
+}
+
+TEST(AdvancedGeneration, NothingPassingEmptiesBothKeysWithTheMessage) {
+    const std::vector<std::string> none{"没有结果，请改变条件，重新选择!"};
+    MakeFirstStore();
+    Write(2010, 2, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(GenerateAdvancedCandidates(HotOnly({1, 2, 3, 4, 5, 6, 7})).empty());
+
+    // A repeat count with no current numbers (as with fewer than eleven draws).
+    SsqAdvancedPickState s = HotOnly({1, 2, 3, 4, 5, 6, 7});
+    s.repeatCount = 1;
+    s.hotCount = 5;
+    EXPECT_EQ(Texts(GenerateAdvancedCandidates(s)), none);
+    EXPECT_TRUE(KeyRecords(MultiPickScratchKey).empty());
+    EXPECT_TRUE(KeyRecords(MultiPickSavedKey).empty());
+
+    // A sum minimum above its maximum.
+    s = HotOnly({1, 2, 3, 4, 5, 6, 7});
+    s.constraintsOn = 1;
+    s.oddOn = s.zoneOn = 0;
+    s.sumMinimum = 100;
+    s.sumMaximum = 20;
+    EXPECT_EQ(Texts(GenerateAdvancedCandidates(s)), none);
+
+    // Candidates that meet the constraints but match no draw.
+    EXPECT_EQ(Texts(GenerateAdvancedCandidates(HotOnly({20, 21, 22, 23, 24, 25}))), none);
+    EXPECT_TRUE(KeyRecords(MultiPickMatchKey).empty());
+}
+
+TEST(AdvancedGeneration, RefusedWidthsLeaveTheResultSetAsItWas) {
+    MakeFirstStore();
+    Write(2010, 2, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(GenerateAdvancedCandidates(HotOnly({1, 2, 3, 4, 5, 6, 7})).empty());
+    SsqAdvancedPickState s = HotOnly({1, 2, 3, 4, 5, 6, 7});
+    s.hotCount = 5;
+    EXPECT_EQ(Texts(GenerateAdvancedCandidates(s)), std::vector<std::string>{"长度不等于6!"});
+    EXPECT_EQ(KeyRecords(MultiPickScratchKey).size(), 7u);
+    EXPECT_EQ(KeyRecords(MultiPickSavedKey).size(), 7u);
 }
