@@ -11,14 +11,12 @@
 
 namespace {
 
-const char* const CountTotalMessage =
-    "本期号码、热号码选择以及冷号码选择，总数目不等于6，请重选!";
+const char* const CountTotalMessage = "本期号码、热号码选择以及冷号码选择，总数目不等于6，请重选!";
 const char* const TooFewHotMessage =
     "选择的热号码数目超过了图示总数目!\n请减少选择的数目或是增加图示数目";
 const char* const TooFewColdMessage =
     "选择的冷号码数目超过了图示总数目!\n请减少选择的数目或是增加图示数目";
-const char* const NoRatioMessage =
-    "既然选择了三区比约束，至少应该选择一种，否则，就不要选该约束!";
+const char* const NoRatioMessage = "既然选择了三区比约束，至少应该选择一种，否则，就不要选该约束!";
 const char* const NoConstraintQuestion = "没有对号码加约束，可能等待的时间较长，是否继续!";
 const char* const WidthTotalMessage = "长度不等于6!";
 const char* const WidthTooLargeMessage = "不能选择超过6个!";

@@ -78,17 +78,17 @@ HotColdSelection RestoreAdvancedSelection(const SsqAdvancedPickState& state);
 // What the dialog's constraint controls and count radios hold, fields in reading order.
 struct AdvancedPickControls {
     int repeatCount = 0;
-    bool consecutive = false; // 1186
-    bool oddOn = true;        // 1188
-    bool sumOn = true;        // 1187
-    int sumMaximum = 130;     // 1097
-    int sumMinimum = 80;      // 1098
+    bool consecutive = false;  // 1186
+    bool oddOn = true;         // 1188
+    bool sumOn = true;         // 1187
+    int sumMaximum = 130;      // 1097
+    int sumMinimum = 80;       // 1098
     bool constraintsOn = true; // 1185
     int oddMinimum = 2;        // 1100
     int oddMaximum = 4;        // 1104
     int hotCount = 4;
     int coldCount = 2;
-    bool zoneOn = true;                         // 1189
+    bool zoneOn = true;                        // 1189
     std::array<bool, ZoneRatioCount> ratios{}; // box order
     bool forbidConsecutive = false;            // "无" chosen instead of "有"
 };
@@ -150,8 +150,7 @@ SsqAdvancedPickState MakePredictionState(const AdvancedPickControls& controls,
 // Result of a click on cell n of the hot or cold grid.
 enum class GridClick { RepaintOnly, CurrentNumber, Toggled };
 GridClick ClickNumberGrid(HotColdSelection* grids, bool hotGrid, int number);
-inline constexpr const char* CurrentNumberMessage =
-    "本号码为本期号码，不能选，请选择其它号码！";
+inline constexpr const char* CurrentNumberMessage = "本号码为本期号码，不能选，请选择其它号码！";
 
 // Candidate generation.
 int Binomial(int n, int k);

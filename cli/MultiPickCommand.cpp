@@ -5,6 +5,7 @@
 
 #include "analysis/MultiPick.h"
 #include "cli/Cli.h"
+#include "cli/MultiPickOutput.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -37,53 +38,15 @@ bool ParseReds(const std::string& text, std::vector<int>* reds) {
     return true;
 }
 
-void PrintRow(const std::vector<std::string>& cells) {
-    std::string line;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (i) line += '\t';
-        line += cells[i];
-    }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
-
-void PrintTable() {
-    PrintRow(MultiPickHeadings());
-    const int n = CountMultiPickRecords();
-    for (int i = 1; i <= n; ++i) {
-        const float* record = StorePeekRecord(GroupOf(LotteryKind::Ssq), MultiPickScratchKey, i,
-                                              MultiPickRecordValues);
-        if (record) PrintRow(MultiPickRowCells(i - 1, record));
-    }
-}
-
-void PrintSummary() {
-    const int n = CountMultiPickRecords();
-    long long sums[4] = {0, 0, 0, 0};
-    for (int i = 1; i <= n; ++i) {
-        const float* record = StorePeekRecord(GroupOf(LotteryKind::Ssq), MultiPickScratchKey, i,
-                                              MultiPickRecordValues);
-        if (!record) continue;
-        for (int v = 0; v < 4; ++v)
-            sums[v] += TruncateValue(record[6 + v]);
-    }
-    std::printf("rows %d six %lld five %lld four %lld three %lld\n", n, sums[0], sums[1], sums[2],
-                sums[3]);
-}
-
 int Run(const std::string& storePath, const std::vector<std::string>& args) {
     std::vector<int> reds;
     bool haveReds = false;
-    bool summary = false;
-    std::string savePath;
-    bool save = false;
-    std::vector<MultiPickFilter> filters;
+    MultiPickOutputOptions output;
     for (size_t i = 0; i < args.size(); ++i) {
+        const OptionParse parsed = ParseMultiPickOutputOption(args, &i, &output);
+        if (parsed == OptionParse::Bad) return CliExitUsage;
+        if (parsed == OptionParse::Taken) continue;
         const std::string& a = args[i];
-        if (a == "--summary") {
-            summary = true;
-            continue;
-        }
         if (i + 1 >= args.size()) return CliExitUsage;
         const std::string& value = args[++i];
         if (a == "--reds") {
@@ -91,14 +54,6 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
             // Any number of valid reds parses; too few is the dialog's message, not a usage error.
             if (!ParseReds(value, &reds)) return CliExitUsage;
             haveReds = true;
-        } else if (a == "--filter") {
-            MultiPickFilter filter;
-            if (!ParseMultiPickFilterSpec(value, &filter)) return CliExitUsage;
-            filters.push_back(filter);
-        } else if (a == "--save") {
-            if (save || value.empty()) return CliExitUsage;
-            savePath = value;
-            save = true;
         } else {
             return CliExitUsage;
         }
@@ -117,24 +72,16 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
     if (!messages.empty()) status = CliExitFailure;
     CliPrintMessages(messages);
 
-    for (const MultiPickFilter& filter : filters) {
-        // A bound the field would not accept stops the filter, as a field message does.
-        Messages refused = CheckFilterFieldBounds(filter);
-        if (refused.empty()) refused = ApplyMultiPickFilter(filter).messages;
-        if (!refused.empty()) status = CliExitFailure;
-        CliPrintMessages(refused);
-    }
+    const Messages refused = ApplyCliFilters(output.filters);
+    if (!refused.empty()) status = CliExitFailure;
+    CliPrintMessages(refused);
 
-    if (summary)
-        PrintSummary();
-    else
-        PrintTable();
+    PrintMultiPickResult(output.summary);
 
-    if (save) {
-        Messages saved = CheckResultsToSave();
-        if (saved.empty()) saved = WriteMultiPickResults(savePath);
-        if (saved.empty() || saved.front().text != MultiPickSavedMessage) status = CliExitFailure;
-        CliPrintMessages(saved);
+    if (output.save) {
+        bool saved = false;
+        CliPrintMessages(SaveMultiPickResult(output.savePath, &saved));
+        if (!saved) status = CliExitFailure;
     }
     std::fflush(stdout);
     CliFinish(storePath);

@@ -85,8 +85,8 @@ QButtonGroup* CountRadios(QWidget* parent, const QString& title, std::initialize
     auto* group = new QButtonGroup(parent);
     int value = 0;
     for (int id : ids) {
-        auto* radio = Make<QRadioButton>(parent, id, QString::number(value), x + 4 + 14 * value,
-                                         y + 11, 14);
+        auto* radio =
+            Make<QRadioButton>(parent, id, QString::number(value), x + 4 + 14 * value, y + 11, 14);
         group->addButton(radio, value++);
     }
     Group(parent, title, x, y, w, 25);
@@ -127,9 +127,9 @@ void DrawNumberGrid(QPainter& painter, const QSize& area, const NumberFlags& fla
         const int i = (n - 1) / 6;
         const QColor colour = flags[static_cast<size_t>(n - 1)] ? FlaggedCell() : PlainCell();
         // The far corner is excluded, as a rectangle fill has it.
-        painter.fillRect(QRect(QPoint(j * cw + 1, i * ch + 1), QPoint((j + 1) * cw - 2,
-                                                                       (i + 1) * ch - 2)),
-                         colour);
+        painter.fillRect(
+            QRect(QPoint(j * cw + 1, i * ch + 1), QPoint((j + 1) * cw - 2, (i + 1) * ch - 2)),
+            colour);
         const int x = j * cw + static_cast<int>((n < 10 ? 0.4 : 0.25) * cw);
         const int y = i * ch + static_cast<int>(0.25 * ch);
         PaintOpaqueText(painter, x, y, QString::number(n), colour);
@@ -158,7 +158,8 @@ void DrawRecentDraws(QPainter& painter, const QSize& area) {
             if (red >= 1 && red <= 33) PaintSsqBall(painter, red - 1, row, red, ChartColor::Red());
         }
         const int blue = TruncateValue(v[6]);
-        if (blue >= 1 && blue <= 16) PaintSsqBall(painter, 32 + blue, row, blue, ChartColor::Blue());
+        if (blue >= 1 && blue <= 16)
+            PaintSsqBall(painter, 32 + blue, row, blue, ChartColor::Blue());
         const int bonus = TruncateValue(v[7]);
         if (bonus >= 1 && bonus <= 16)
             PaintSsqBall(painter, 32 + bonus, row, bonus, ChartColor::Green());
@@ -206,7 +207,8 @@ CShuangSeQiuSelectMulti_2_Dlg::CShuangSeQiuSelectMulti_2_Dlg(QWidget* parent) : 
                              {1190, 1194, 1195, 1196, 1197, 1198, 1199}, 245, 262, 108);
 
     auto* note = new QLabel(
-        QStringLiteral("\t\t注意\n如果选择的号码较多，会导致等待结果的时间较长，请耐心等待。"), this);
+        QStringLiteral("\t\t注意\n如果选择的号码较多，会导致等待结果的时间较长，请耐心等待。"),
+        this);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     note->setGeometry(DluRect(361, 157, 52, 80));

@@ -98,9 +98,9 @@ TEST(AdvancedHotCold, FewerThanElevenRowsLeaveTheGridsEmpty) {
 
 TEST(AdvancedHotCold, OnRealHistoryTheGridsShareNothingAndRecentNumbersAreNeverCold) {
     MakeFirstStore();
-    ASSERT_GT(LoadHistoryForTest(std::string(VANTORIC_DATA_DIR) + "/ssq-2003-2010.txt",
-                                 LotteryKind::Ssq),
-              0);
+    ASSERT_GT(
+        LoadHistoryForTest(std::string(VANTORIC_DATA_DIR) + "/ssq-2003-2010.txt", LotteryKind::Ssq),
+        0);
     const HotColdSelection s = ComputeDefaultHotCold();
     for (const HistoryRow& row : HistoryRowList(LotteryKind::Ssq, 6)) {
         DrawRecord slot{};
@@ -177,9 +177,9 @@ TEST(AdvancedDialogState, StoredPredictionReopensAsStored) {
     EXPECT_EQ(again.controls.ratios, c.ratios);
     EXPECT_EQ(MakePredictionState(again.controls, again.selection).zoneTable, s.zoneTable);
     EXPECT_TRUE(again.controls.consecutive && again.controls.forbidConsecutive);
-    EXPECT_EQ((std::array{again.controls.repeatCount, again.controls.hotCount,
-                          again.controls.coldCount}),
-              (std::array{1, 3, 2}));
+    EXPECT_EQ(
+        (std::array{again.controls.repeatCount, again.controls.hotCount, again.controls.coldCount}),
+        (std::array{1, 3, 2}));
 
     c.zoneOn = false; // the boxes stay ticked but nothing is stored
     for (const ZoneRatioEntry& e : MakePredictionState(c, grids).zoneTable)
@@ -363,18 +363,18 @@ TEST(AdvancedConstraints, EachConstraintAtItsBounds) {
         bool passes;
     };
     const Case cases[] = {
-        {{3, 5, 10, 12, 20, 30}, sumOnly, true},      // 80
-        {{2, 5, 10, 12, 20, 30}, sumOnly, false},     // 79
-        {{10, 20, 22, 23, 28, 27}, sumOnly, true},    // 130
-        {{11, 20, 22, 23, 27, 28}, sumOnly, false},   // 131
-        {{1, 3, 4, 6, 8, 10}, oddOnly, true},         // 3 odd
-        {{1, 3, 5, 6, 8, 10}, oddOnly, true},         // 3
-        {{1, 3, 5, 7, 8, 10}, oddOnly, true},         // 4
-        {{1, 3, 5, 7, 9, 10}, oddOnly, false},        // 5
-        {{1, 4, 6, 8, 10, 12}, oddOnly, false},       // 1
-        {{1, 2, 12, 13, 23, 24}, zoneOnly, true},     // 2:2:2
-        {{1, 2, 3, 13, 23, 24}, zoneOnly, true},      // 3:1:2
-        {{1, 2, 3, 4, 23, 24}, zoneOnly, false},      // 4:0:2, not in the default table
+        {{3, 5, 10, 12, 20, 30}, sumOnly, true},    // 80
+        {{2, 5, 10, 12, 20, 30}, sumOnly, false},   // 79
+        {{10, 20, 22, 23, 28, 27}, sumOnly, true},  // 130
+        {{11, 20, 22, 23, 27, 28}, sumOnly, false}, // 131
+        {{1, 3, 4, 6, 8, 10}, oddOnly, true},       // 3 odd
+        {{1, 3, 5, 6, 8, 10}, oddOnly, true},       // 3
+        {{1, 3, 5, 7, 8, 10}, oddOnly, true},       // 4
+        {{1, 3, 5, 7, 9, 10}, oddOnly, false},      // 5
+        {{1, 4, 6, 8, 10, 12}, oddOnly, false},     // 1
+        {{1, 2, 12, 13, 23, 24}, zoneOnly, true},   // 2:2:2
+        {{1, 2, 3, 13, 23, 24}, zoneOnly, true},    // 3:1:2
+        {{1, 2, 3, 4, 23, 24}, zoneOnly, false},    // 4:0:2, not in the default table
         {{1, 2, 12, 13, 23, 24}, noPair, false},
         {{1, 3, 12, 14, 23, 25}, noPair, true},
         {{1, 3, 12, 14, 23, 25}, pairNeeded, false},

@@ -90,10 +90,10 @@ TEST(AdvancedGridPainting, CellsLinesAndNumbers) {
     // Fills span from one pixel past a line to two pixels short of the next.
     EXPECT_EQ(Px(image, 1, 1), Red);
     EXPECT_EQ(Px(image, 25, 25), Red);
-    EXPECT_EQ(Px(image, 28, 2), Grey);             // 2
-    EXPECT_EQ(Px(image, 136, 28), Red);            // 12
-    EXPECT_EQ(Px(image, 55, 136), Red);            // 33
-    EXPECT_EQ(Px(image, 85, 140), "255,255,255");  // after 33: blank
+    EXPECT_EQ(Px(image, 28, 2), Grey);            // 2
+    EXPECT_EQ(Px(image, 136, 28), Red);           // 12
+    EXPECT_EQ(Px(image, 55, 136), Red);           // 33
+    EXPECT_EQ(Px(image, 85, 140), "255,255,255"); // after 33: blank
     EXPECT_EQ(Px(image, 159, 159), "255,255,255");
 
     // "1" starts at 0.4 of the cell width (x 10), "12" at a quarter (x 6 of its cell), both a
@@ -229,8 +229,9 @@ TEST(AdvancedDialog, PredictionRefusalsKeepTheDialogOpenAndTheStateUntouched) {
     Child<QRadioButton>(d, 1193)->setChecked(true);
     Child<QRadioButton>(d, 1199)->setChecked(true); // cold 6 of 6 flagged, hot 4 + 6
     Child<QRadioButton>(d, 1118)->setChecked(true); // hot 0
-    ClickCell(Child<QWidget>(d, 1184), 4); // 5 cold left
-    EXPECT_EQ(press(), QStringList{"选择的冷号码数目超过了图示总数目!\n请减少选择的数目或是增加图示数目"});
+    ClickCell(Child<QWidget>(d, 1184), 4);          // 5 cold left
+    EXPECT_EQ(press(),
+              QStringList{"选择的冷号码数目超过了图示总数目!\n请减少选择的数目或是增加图示数目"});
 
     // A refused field stops the prediction instead of storing stale values.
     Child<QRadioButton>(d, 1193)->setChecked(true);
@@ -242,7 +243,8 @@ TEST(AdvancedDialog, PredictionRefusalsKeepTheDialogOpenAndTheStateUntouched) {
     for (int id : {1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208, 1209, 1212, 1213, 1214})
         Child<QCheckBox>(d, id)->setChecked(false);
     QTest::mouseClick(Child<QCheckBox>(d, 1185), Qt::LeftButton); // constraints off
-    EXPECT_EQ(press(), QStringList{"既然选择了三区比约束，至少应该选择一种，否则，就不要选该约束!"});
+    EXPECT_EQ(press(),
+              QStringList{"既然选择了三区比约束，至少应该选择一种，否则，就不要选该约束!"});
     QTest::mouseClick(Child<QCheckBox>(d, 1185), Qt::LeftButton);
     QTest::mouseClick(Child<QCheckBox>(d, 1189), Qt::LeftButton);
     QTest::mouseClick(Child<QCheckBox>(d, 1185), Qt::LeftButton);
