@@ -85,11 +85,12 @@ QButtonGroup* CountRadios(QWidget* parent, const QString& title, std::initialize
     auto* group = new QButtonGroup(parent);
     int value = 0;
     for (int id : ids) {
-        auto* radio =
-            Make<QRadioButton>(parent, id, QString::number(value), x + 4 + 14 * value, y + 11, 14);
+        // Rows of four: "0" to "3", then "4" to "6".
+        auto* radio = Make<QRadioButton>(parent, id, QString::number(value),
+                                         x + 4 + 26 * (value % 4), y + 10 + 10 * (value / 4), 24);
         group->addButton(radio, value++);
     }
-    Group(parent, title, x, y, w, 25);
+    Group(parent, title, x, y, w, 31);
     return group;
 }
 
@@ -178,12 +179,16 @@ CShuangSeQiuSelectMulti_2_Dlg::CShuangSeQiuSelectMulti_2_Dlg(QWidget* parent) : 
     panel_->setObjectName(QStringLiteral("1200"));
     panel_->setGeometry(DluRect(40, 7, 371, 141));
 
-    currentGrid_ = new ChartArea(
-        [this](QPainter& p, const QSize& s) { DrawNumberGrid(p, s, grids_.current); }, this);
-    hotGrid_ = new ClickableGrid(
-        [this](QPainter& p, const QSize& s) { DrawNumberGrid(p, s, grids_.hot); }, this);
-    coldGrid_ = new ClickableGrid(
-        [this](QPainter& p, const QSize& s) { DrawNumberGrid(p, s, grids_.cold); }, this);
+    // The cells after 33 and the edges past the last lines keep the dialog's face.
+    auto grid = [this](const NumberFlags& flags) {
+        return [this, &flags](QPainter& p, const QSize& s) {
+            p.fillRect(QRect(QPoint(0, 0), s), palette().window());
+            DrawNumberGrid(p, s, flags);
+        };
+    };
+    currentGrid_ = new ChartArea(grid(grids_.current), this);
+    hotGrid_ = new ClickableGrid(grid(grids_.hot), this);
+    coldGrid_ = new ClickableGrid(grid(grids_.cold), this);
     const struct {
         ChartArea* grid;
         int id;
@@ -197,14 +202,14 @@ CShuangSeQiuSelectMulti_2_Dlg::CShuangSeQiuSelectMulti_2_Dlg(QWidget* parent) : 
         // Sides that are multiples of six leave no sliver past the last cell to click; 27-pixel
         // cells keep the 20-pixel numbers off the next line.
         g.grid->setGeometry(QRect(DluX(g.x + 4), DluY(161), 162, 162));
-        Group(this, QString::fromUtf8(g.title), g.x, 151, 116, 138);
+        Group(this, QString::fromUtf8(g.title), g.x, 151, 116, 142);
     }
     repeatGroup_ = CountRadios(this, QStringLiteral("下一期与本期重复数(推荐：0-1)"),
-                               {1181, 1101, 1102, 1103}, 11, 262, 108);
+                               {1181, 1101, 1102, 1103}, 9, 260, 108);
     hotGroup_ = CountRadios(this, QStringLiteral("选择几个(推荐：3-5)"),
-                            {1118, 1119, 1191, 1192, 1193, 1109, 1110}, 128, 262, 108);
+                            {1118, 1119, 1191, 1192, 1193, 1109, 1110}, 126, 260, 108);
     coldGroup_ = CountRadios(this, QStringLiteral("选择几个(推荐：0-3)"),
-                             {1190, 1194, 1195, 1196, 1197, 1198, 1199}, 245, 262, 108);
+                             {1190, 1194, 1195, 1196, 1197, 1198, 1199}, 243, 260, 108);
 
     auto* note = new QLabel(
         QStringLiteral("\t\t注意\n如果选择的号码较多，会导致等待结果的时间较长，请耐心等待。"),
@@ -218,31 +223,31 @@ CShuangSeQiuSelectMulti_2_Dlg::CShuangSeQiuSelectMulti_2_Dlg(QWidget* parent) : 
     cancel->setAutoDefault(false);
 
     constraintsBox_ = Make<QCheckBox>(
-        this, 1185, QStringLiteral("附加约束(选中表示有该限制，不选表示没有该限制)"), 13, 294, 250);
-    consecutiveBox_ = Make<QCheckBox>(this, 1186, QStringLiteral("连号"), 13, 309, 30);
-    requirePair_ = Make<QRadioButton>(this, 1210, QStringLiteral("有"), 45, 309, 22);
-    forbidPair_ = Make<QRadioButton>(this, 1211, QStringLiteral("无"), 68, 309, 22);
+        this, 1185, QStringLiteral("附加约束(选中表示有该限制，不选表示没有该限制)"), 11, 296, 250);
+    consecutiveBox_ = Make<QCheckBox>(this, 1186, QStringLiteral("连号"), 11, 307, 30);
+    requirePair_ = Make<QRadioButton>(this, 1210, QStringLiteral("有"), 45, 307, 22);
+    forbidPair_ = Make<QRadioButton>(this, 1211, QStringLiteral("无"), 68, 307, 22);
     auto* pairGroup = new QButtonGroup(this);
     pairGroup->addButton(requirePair_);
     pairGroup->addButton(forbidPair_);
-    sumBox_ = Make<QCheckBox>(this, 1187, QStringLiteral("和值"), 100, 309, 30);
-    Label(this, QStringLiteral("最小"), 132, 310, 18);
-    sumMinimum_ = Field(this, 1098, 150, 308, 25);
-    Label(this, QStringLiteral("最大"), 180, 310, 18);
-    sumMaximum_ = Field(this, 1097, 198, 308, 25);
-    oddBox_ = Make<QCheckBox>(this, 1188, QStringLiteral("奇数个数"), 235, 309, 46);
-    Label(this, QStringLiteral("最少"), 283, 310, 18);
-    oddMinimum_ = Field(this, 1100, 301, 308, 20);
-    Label(this, QStringLiteral("最多"), 326, 310, 18);
-    oddMaximum_ = Field(this, 1104, 344, 308, 20);
-    zoneBox_ = Make<QCheckBox>(this, 1189, QStringLiteral("三区比"), 13, 326, 35);
+    sumBox_ = Make<QCheckBox>(this, 1187, QStringLiteral("和值"), 100, 307, 30);
+    Label(this, QStringLiteral("最小"), 132, 308, 18);
+    sumMinimum_ = Field(this, 1098, 150, 306, 25);
+    Label(this, QStringLiteral("最大"), 180, 308, 18);
+    sumMaximum_ = Field(this, 1097, 198, 306, 25);
+    oddBox_ = Make<QCheckBox>(this, 1188, QStringLiteral("奇数个数"), 235, 307, 46);
+    Label(this, QStringLiteral("最少"), 283, 308, 18);
+    oddMinimum_ = Field(this, 1100, 301, 306, 20);
+    Label(this, QStringLiteral("最多"), 326, 308, 18);
+    oddMaximum_ = Field(this, 1104, 344, 306, 20);
+    zoneBox_ = Make<QCheckBox>(this, 1189, QStringLiteral("三区比"), 11, 319, 35);
     for (size_t b = 0; b < ratioBoxes_.size(); ++b) {
         const int id = b < 9 ? 1201 + static_cast<int>(b) : 1212 + static_cast<int>(b) - 9;
-        ratioBoxes_[b] =
-            Make<QCheckBox>(this, id, QString::fromStdString(ZoneRatioText(ZoneRatioBoxes()[b])),
-                            48 + 30 * static_cast<int>(b), 326, 30);
+        ratioBoxes_[b] = Make<QCheckBox>(
+            this, id, QString::fromStdString(ZoneRatioText(ZoneRatioBoxes()[b])),
+            48 + 40 * static_cast<int>(b % 6), 319 + 11 * static_cast<int>(b / 6), 38);
     }
-    Group(this, QString(), 5, 291, 408, 52);
+    Group(this, QString(), 5, 294, 408, 50);
 
     connect(accept, &QPushButton::clicked, this, &CShuangSeQiuSelectMulti_2_Dlg::AcceptPrediction);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
