@@ -7,12 +7,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../core/StoreFixture.h"
 #include "ChartPixels.h"
 #include "FakeSeam.h"
+#include "dialogs/ShuangSeQiuSelectMultiDlg.h"
 #include "dialogs/ShuangSeQiuSelectMulti_2_Dlg.h"
 
 namespace {
@@ -294,4 +298,107 @@ TEST(AdvancedDialog, CancelLeavesTheStateAndReopeningShowsAStoredSelection) {
     EXPECT_EQ(AdvancedPickState().hot, stored.hot);
     EXPECT_EQ(AdvancedPickState().consecutiveMode, 2);
     EXPECT_TRUE(seam.texts().isEmpty());
+}
+
+namespace {
+
+int Count(int key) {
+    int n = -1;
+    EXPECT_EQ(StoreCountRecords(GroupOf(LotteryKind::Ssq), key, &n), StoreOk);
+    return n;
+}
+
+// Runs "高级复选功能" of the multi-pick dialog; `use` works the advanced dialog while it is open.
+void Advanced(CShuangSeQiuSelectMultiDlg& multi,
+              const std::function<void(CShuangSeQiuSelectMulti_2_Dlg&)>& use) {
+    bool reached = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CShuangSeQiuSelectMulti_2_Dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        reached = true;
+        use(*d);
+        if (d->isVisible()) d->reject(); // a refused prediction leaves it open
+    });
+    Child<QPushButton>(multi, 1103)->click();
+    EXPECT_TRUE(reached);
+}
+
+QStringList FirstColumnReds(QTableView* list) {
+    QStringList out;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        out << list->model()->index(r, 1).data().toString();
+    return out;
+}
+
+} // namespace
+
+TEST(AdvancedGeneration, PredictionFillsTheMultiPickListAndFiltersRestoreIt) {
+    FillHistory();
+    FakeSeam seam;
+    CShuangSeQiuSelectMultiDlg multi;
+    QTableView* list = Child<QTableView>(multi, 1012);
+    for (int n = 1; n <= 7; ++n)
+        Child<QCheckBox>(multi, 1057 + n)->setChecked(true);
+    Child<QPushButton>(multi, 1057)->click();
+    const QStringList picked = FirstColumnReds(list);
+    ASSERT_FALSE(picked.isEmpty());
+
+    // "放弃": list and keys untouched.
+    Advanced(multi, [](CShuangSeQiuSelectMulti_2_Dlg& d) { Child<QPushButton>(d, 2)->click(); });
+    EXPECT_EQ(FirstColumnReds(list), picked);
+
+    // Six of the nine hot numbers, constraints off after the question.
+    seam.answers = {true};
+    Advanced(multi, [](CShuangSeQiuSelectMulti_2_Dlg& d) {
+        Child<QRadioButton>(d, 1110)->setChecked(true);
+        Child<QRadioButton>(d, 1190)->setChecked(true);
+        QTest::mouseClick(Child<QCheckBox>(d, 1185), Qt::LeftButton);
+        Child<QPushButton>(d, 1)->click();
+    });
+    EXPECT_EQ(seam.texts(), QStringList{"没有对号码加约束，可能等待的时间较长，是否继续!"});
+    EXPECT_EQ(seam.waitDepth, 0);
+    const QStringList advanced = FirstColumnReds(list);
+    // C(9, 6) = 84 candidates, each kept when three reds meet a stored draw.
+    ASSERT_FALSE(advanced.isEmpty());
+    EXPECT_LE(advanced.size(), 84);
+    EXPECT_EQ(advanced.front(), "1, 2, 9, 14, 16, 23");
+    EXPECT_EQ(Count(MultiPickScratchKey), advanced.size());
+    EXPECT_EQ(Count(MultiPickSavedKey), advanced.size());
+
+    // Filters, then restore: the advanced result comes back, not the ticked reds' one.
+    Child<QPushButton>(multi, 1101)->click();
+    Child<QPushButton>(multi, 1102)->click();
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    Child<QPushButton>(multi, 1214)->click();
+    EXPECT_EQ(FirstColumnReds(list), advanced);
+
+    // The next opening of the advanced dialog shows that selection.
+    Advanced(multi, [](CShuangSeQiuSelectMulti_2_Dlg& d) {
+        EXPECT_TRUE(Child<QRadioButton>(d, 1110)->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(d, 1185)->isChecked());
+        Child<QPushButton>(d, 2)->click();
+    });
+}
+
+TEST(AdvancedGeneration, NoResultShowsTheMessageAfterTheEmptyList) {
+    FillHistory();
+    FakeSeam seam;
+    {
+        CShuangSeQiuSelectMultiDlg multi;
+        Advanced(multi, [](CShuangSeQiuSelectMulti_2_Dlg& d) {
+            Child<QLineEdit>(d, 1098)->setText("200");
+            Child<QLineEdit>(d, 1097)->setText("0");
+            Child<QPushButton>(d, 1)->click();
+        });
+        EXPECT_EQ(seam.texts(), QStringList{"没有结果，请改变条件，重新选择!"});
+        QTableView* list = Child<QTableView>(multi, 1012);
+        EXPECT_EQ(list->model()->columnCount(), 7);
+        EXPECT_EQ(list->model()->rowCount(), 0);
+        EXPECT_EQ(Count(MultiPickSavedKey), 0);
+        EXPECT_TRUE(AdvancedPickState().HasSelection());
+    }
+    // A new multi-pick dialog starts the advanced selection afresh.
+    CShuangSeQiuSelectMultiDlg again;
+    EXPECT_FALSE(AdvancedPickState().HasSelection());
+    EXPECT_EQ(AdvancedPickState().sumMinimum, 80);
 }
