@@ -205,11 +205,11 @@ CShuangSeQiuSelectMulti_2_Dlg::CShuangSeQiuSelectMulti_2_Dlg(QWidget* parent) : 
         Group(this, QString::fromUtf8(g.title), g.x, 151, 116, 142);
     }
     repeatGroup_ = CountRadios(this, QStringLiteral("下一期与本期重复数(推荐：0-1)"),
-                               {1181, 1101, 1102, 1103}, 9, 260, 108);
+                               {1181, 1101, 1102, 1103}, 8, 260, 114);
     hotGroup_ = CountRadios(this, QStringLiteral("选择几个(推荐：3-5)"),
-                            {1118, 1119, 1191, 1192, 1193, 1109, 1110}, 126, 260, 108);
+                            {1118, 1119, 1191, 1192, 1193, 1109, 1110}, 125, 260, 114);
     coldGroup_ = CountRadios(this, QStringLiteral("选择几个(推荐：0-3)"),
-                             {1190, 1194, 1195, 1196, 1197, 1198, 1199}, 243, 260, 108);
+                             {1190, 1194, 1195, 1196, 1197, 1198, 1199}, 242, 260, 114);
 
     auto* note = new QLabel(
         QStringLiteral("\t\t注意\n如果选择的号码较多，会导致等待结果的时间较长，请耐心等待。"),
