@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/MultiPick.h"
+#include "analysis/PassRates.h"
 #include "cli/Cli.h"
 #include "cli/MultiPickOutput.h"
 #include "store/RecordStore.h"
@@ -38,15 +39,56 @@ bool ParseReds(const std::string& text, std::vector<int>* reds) {
     return true;
 }
 
+void PrintRow(const std::vector<std::string>& cells) {
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += '\t';
+        line += cells[i];
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+// "SPEC<TAB>passed<TAB>draws<TAB>percent" per filter spec, as given.
+int PrintPassRates(const std::string& storePath, const std::vector<std::string>& specs) {
+    std::vector<std::string> texts = specs;
+    std::vector<MultiPickFilter> filters;
+    for (const std::string& spec : specs) {
+        MultiPickFilter filter;
+        ParseMultiPickFilterSpec(spec, &filter); // already checked
+        filters.push_back(filter);
+    }
+    if (specs.empty()) {
+        filters = DefaultPassRateFilters();
+        for (const MultiPickFilter& filter : filters)
+            texts.push_back(MultiPickFilterSpecText(filter));
+    }
+    if (!CliLoadStore(storePath)) return CliExitFailure;
+    const std::vector<MultiPickRecord> records = HistoryFilterRecords();
+    for (size_t i = 0; i < filters.size(); ++i) {
+        const FilterPassRate rate = PassRate(filters[i], records);
+        PrintRow({texts[i], std::to_string(rate.passed), std::to_string(rate.draws),
+                  FormatPassPercent(rate)});
+    }
+    std::fflush(stdout);
+    CliFinish(storePath);
+    return CliExitOk;
+}
+
 int Run(const std::string& storePath, const std::vector<std::string>& args) {
     std::vector<int> reds;
     bool haveReds = false;
     MultiPickOutputOptions output;
+    bool passRates = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const OptionParse parsed = ParseMultiPickOutputOption(args, &i, &output);
         if (parsed == OptionParse::Bad) return CliExitUsage;
         if (parsed == OptionParse::Taken) continue;
         const std::string& a = args[i];
+        if (a == "--pass-rates") {
+            passRates = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return CliExitUsage;
         const std::string& value = args[++i];
         if (a == "--reds") {
@@ -57,6 +99,11 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
         } else {
             return CliExitUsage;
         }
+    }
+    // Pass rates look at the stored draws only; chosen reds do not change them.
+    if (passRates) {
+        if (output.summary || output.save) return CliExitUsage;
+        return PrintPassRates(storePath, output.filterSpecs);
     }
     if (!haveReds) return CliExitUsage;
 
@@ -89,6 +136,9 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
 }
 
 CliRegistrar registrar({"multipick",
-                        "multipick --reds LIST [--filter SPEC]... [--save FILE] [--summary]", Run});
+                        "multipick --reds LIST [--filter SPEC]... [--save FILE] [--summary]\n"
+                        "  vantoric-cli [--store PATH] multipick --pass-rates [--reds LIST] "
+                        "[--filter SPEC]...",
+                        Run});
 
 } // namespace

@@ -56,6 +56,7 @@ OptionParse ParseMultiPickOutputOption(const std::vector<std::string>& args, siz
         MultiPickFilter filter;
         if (!ParseMultiPickFilterSpec(value, &filter)) return OptionParse::Bad;
         options->filters.push_back(filter);
+        options->filterSpecs.push_back(value);
         return OptionParse::Taken;
     }
     if (options->save || value.empty()) return OptionParse::Bad;

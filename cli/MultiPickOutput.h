@@ -9,6 +9,7 @@
 
 struct MultiPickOutputOptions {
     std::vector<MultiPickFilter> filters;
+    std::vector<std::string> filterSpecs; // as given, in the same order
     bool summary = false;
     bool save = false;
     std::string savePath;
