@@ -97,18 +97,6 @@ void AppendLoadedRecord(Group& group, int32_t key, int32_t index, const float* v
     if (!subs.empty()) group.subs.emplace(r.seq, std::move(subs));
 }
 
-std::vector<OrderedRecord> GroupListOrder(const Group& group) {
-    std::vector<OrderedRecord> order;
-    order.reserve(static_cast<size_t>(group.recordCount));
-    for (const auto& [key, kr] : group.keys)
-        for (const Record& r : kr.recs)
-            order.push_back({key, &kr, &r});
-    std::sort(order.begin(), order.end(), [](const OrderedRecord& a, const OrderedRecord& b) {
-        return a.record->seq < b.record->seq;
-    });
-    return order;
-}
-
 } // namespace store_detail
 
 using namespace store_detail;
@@ -466,8 +454,9 @@ int StoreCopyKey(int sourceKey, int targetKey) {
 void StoreForEachRecord(int group, const std::function<void(int, int, int, const float*)>& visit) {
     Group* g = FindGroupById(group);
     if (!g) return;
-    for (const OrderedRecord& o : GroupListOrder(*g))
+    ForEachInListOrder(*g, [&](const OrderedRecord& o) {
         visit(o.key, o.record->index, o.record->count, o.keyRecords->valuesOf(*o.record));
+    });
 }
 
 const std::vector<StoreKeyStatistics>& StoreStatistics() {

@@ -1,6 +1,7 @@
 // Internals shared by the store's own sources; nothing outside store/ includes this.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,37 @@ struct OrderedRecord {
     const KeyRecords* keyRecords;
     const Record* record;
 };
-std::vector<OrderedRecord> GroupListOrder(const Group& group);
+
+// Visits the records of a group in list order. Each key's records are already in that order, so
+// this merges the keys' runs instead of sorting every record (a save at multi-pick size visits
+// millions of them, mostly in long runs of one key).
+template <typename Visit> void ForEachInListOrder(const Group& group, Visit&& visit) {
+    struct Cursor {
+        int32_t key;
+        const KeyRecords* kr;
+        size_t next;
+        uint64_t head() const { return kr->recs[next].seq; }
+    };
+    std::vector<Cursor> heap;
+    heap.reserve(group.keys.size());
+    for (const auto& [key, kr] : group.keys)
+        if (!kr.recs.empty()) heap.push_back({key, &kr, 0});
+    auto later = [](const Cursor& a, const Cursor& b) { return a.head() > b.head(); };
+    std::make_heap(heap.begin(), heap.end(), later);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Cursor& c = heap.back();
+        const uint64_t stop = heap.size() > 1 ? heap.front().head() : UINT64_MAX;
+        const size_t n = c.kr->recs.size();
+        do {
+            visit(OrderedRecord{c.key, c.kr, &c.kr->recs[c.next]});
+            ++c.next;
+        } while (c.next < n && c.kr->recs[c.next].seq < stop);
+        if (c.next < n)
+            std::push_heap(heap.begin(), heap.end(), later);
+        else
+            heap.pop_back();
+    }
+}
 
 } // namespace store_detail
