@@ -6,22 +6,10 @@
 
 #include "cli/Cli.h"
 #include "history/Draws.h"
+#include "history/StoreSession.h"
 #include "store/RecordStore.h"
 
 namespace {
-
-int LayOutFirstStore() {
-    const char* names[] = {"ShuangSeQiu", "QiXingCai"};
-    for (const char* name : names)
-        if (int rc = StoreAddGroup(name); rc != StoreOk) return rc;
-    for (int g = 3; g <= 10; ++g)
-        if (int rc = StoreAddGroup(("Lottery_" + std::to_string(g)).c_str()); rc != StoreOk)
-            return rc;
-    for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc})
-        for (int year = FirstYear(kind); year <= LastYear; ++year)
-            if (int rc = EnsureYearSlots(kind, year); rc != StoreOk) return rc;
-    return StoreOk;
-}
 
 int RunInit(const std::string& storePath, const std::vector<std::string>& args) {
     if (!args.empty()) return CliExitUsage;
@@ -49,12 +37,7 @@ void PrintFloats(const char* label, const std::vector<float>& values) {
 
 int RunDump(const std::string& storePath, const std::vector<std::string>& args) {
     if (!args.empty()) return CliExitUsage;
-    StoreInit();
-    if (int rc = StoreLoadFile(storePath.c_str()); rc != StoreOk) {
-        StoreReset();
-        std::fprintf(stderr, "load failed: %d\n", rc);
-        return CliExitFailure;
-    }
+    if (!CliLoadStore(storePath)) return CliExitFailure;
     char name[StoreGroupNameBuffer];
     for (int id = 1; id <= StoreGroupCount(); ++id) {
         StoreGetGroupName(id, name);
@@ -87,7 +70,7 @@ int RunDump(const std::string& storePath, const std::vector<std::string>& args) 
         std::printf("\n");
     }
     std::printf("extra %zu\n", StoreExtraEntries().size());
-    StoreReset();
+    CloseStore();
     return CliExitOk;
 }
 
