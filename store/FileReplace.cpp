@@ -163,7 +163,9 @@ bool ReplaceFileContents(const std::string& path,
     if (exists) {
         if (!S_ISREG(old.st_mode)) return false;
         // A file made read-only stays as it is, also for a user whom permissions do not stop.
-        if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+        if ((old.st_mode & 0222) == 0 ||
+            ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
     }
     const std::filesystem::path targetPath(target);
     const std::string folder =
