@@ -1,4 +1,9 @@
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -283,6 +288,33 @@ TEST(HistoryFile, BackupLinesAndOrder) {
     EXPECT_EQ(HistoryFileText(Ssq), "ssq\r\n");
     EXPECT_EQ(Texts(WriteHistoryFile(path, Ssq)), std::vector<std::string>{HistorySavedText});
     EXPECT_EQ(ReadBytes(path), "ssq\r\n");
+}
+
+// A backup that cannot be written whole (here a file-size limit stands in for a full disk)
+// leaves the previous backup exactly as it was, and no partial file beside it.
+TEST(HistoryFile, AFailedBackupKeepsThePreviousBackup) {
+    MakeFirstStore();
+    for (int issue = 1; issue <= 150; ++issue)
+        ASSERT_EQ(WriteDraw(Ssq, 2009, issue, SsqDraw({1, 2, 3, 4, 5, 6, 7}).data()), StoreOk);
+    ScopedTempDir dir;
+    const std::string path = dir.Write("backup.txt", "ssq\r\n2008001 01 02 03 04 05 06 07 \r\n");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const HistoryBackup backup = BackupHistoryFile(path, Ssq);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(backup.saved);
+    EXPECT_EQ(Texts(backup.messages), std::vector<std::string>{HistoryOpenWriteFailedText});
+    EXPECT_EQ(ReadBytes(path), "ssq\r\n2008001 01 02 03 04 05 06 07 \r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(BackupHistoryFile(path, Ssq).saved);
+    EXPECT_EQ(ReadBytes(path), HistoryFileText(Ssq));
 }
 
 TEST(HistoryFile, BackupKeysAreRebuiltFromTheFilledSlots) {
