@@ -86,9 +86,8 @@ bool IsConsistent(const KeyRecords& kr) {
 
 } // namespace
 
-void AppendLoadedRecord(Group& group, int32_t key, int32_t index, const float* values,
+void AppendLoadedRecord(Group& group, KeyRecords& kr, int32_t index, const float* values,
                         int32_t count, std::vector<StoreSubEntry>&& subs) {
-    KeyRecords& kr = group.keys[key];
     Record r{TheStore().nextSeq++, index, count, kr.values.size()};
     kr.values.insert(kr.values.end(), values, values + count);
     if (kr.consistent && index != static_cast<int32_t>(kr.recs.size() + 1)) kr.consistent = false;

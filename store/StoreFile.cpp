@@ -9,6 +9,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -30,21 +31,57 @@ static_assert(ScrambleKeyLength == 42);
 constexpr size_t ScramblePeriod = ScrambleKeyLength - 1;
 constexpr int32_t MaxGroupEntries = 10000;
 
+// The key repeated over a whole buffer plus one period, so that scrambling a buffer is one plain
+// loop over two arrays (which the compiler vectorises) starting at the key's position.
+constexpr size_t KeyStreamLength = (1 << 20) + ScramblePeriod;
+const uint8_t* KeyStream() {
+    static const std::vector<uint8_t> stream = [] {
+        std::vector<uint8_t> s(KeyStreamLength);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<uint8_t>(ScrambleKey[i % ScramblePeriod]);
+        return s;
+    }();
+    return stream.data();
+}
+
+// Eight bytewise additions (or subtractions) mod 256 in one 64-bit word.
+constexpr uint64_t Low7 = 0x7f7f7f7f7f7f7f7fULL;
+constexpr uint64_t High = 0x8080808080808080ULL;
+constexpr uint64_t AddBytes(uint64_t a, uint64_t b) {
+    return ((a & Low7) + (b & Low7)) ^ ((a ^ b) & High);
+}
+constexpr uint64_t SubtractBytes(uint64_t a, uint64_t b) {
+    return ((a | High) - (b & Low7)) ^ ((a ^ ~b) & High);
+}
+
 // Bytes [0, size) of the file that start at file offset `offset`.
-void Scramble(uint8_t* data, size_t size, uint64_t offset) {
-    size_t k = static_cast<size_t>(offset % ScramblePeriod);
-    for (size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<uint8_t>(data[i] - static_cast<uint8_t>(ScrambleKey[k]));
-        if (++k == ScramblePeriod) k = 0;
+template <bool Add> void ApplyKey(uint8_t* data, size_t size, uint64_t offset) {
+    const uint8_t* stream = KeyStream();
+    while (size > 0) {
+        const uint8_t* key = stream + offset % ScramblePeriod;
+        const size_t n = std::min(size, KeyStreamLength - ScramblePeriod);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t d, k;
+            std::memcpy(&d, data + i, 8);
+            std::memcpy(&k, key + i, 8);
+            d = Add ? AddBytes(d, k) : SubtractBytes(d, k);
+            std::memcpy(data + i, &d, 8);
+        }
+        for (; i < n; ++i)
+            data[i] = static_cast<uint8_t>(Add ? data[i] + key[i] : data[i] - key[i]);
+        data += n;
+        size -= n;
+        offset += n;
     }
 }
 
+void Scramble(uint8_t* data, size_t size, uint64_t offset) {
+    ApplyKey<false>(data, size, offset);
+}
+
 void Unscramble(uint8_t* data, size_t size, uint64_t offset) {
-    size_t k = static_cast<size_t>(offset % ScramblePeriod);
-    for (size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<uint8_t>(data[i] + static_cast<uint8_t>(ScrambleKey[k]));
-        if (++k == ScramblePeriod) k = 0;
-    }
+    ApplyKey<true>(data, size, offset);
 }
 
 // ---- the unscrambled content ----------------------------------------------------------------
@@ -81,6 +118,12 @@ class FileReader {
     FileReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
     uint64_t remaining() const { return size_ - pos_; }
     bool bytes(void* out, size_t n) {
+        if (filled_ - next_ >= n) { // the common case: all in the buffer
+            std::memcpy(out, buffer_.data() + next_, n);
+            next_ += n;
+            pos_ += n;
+            return true;
+        }
         if (remaining() < n) return false;
         auto* dest = static_cast<uint8_t*>(out);
         while (n > 0) {
@@ -131,29 +174,34 @@ class FileReader {
 // Collects the content and hands it on a buffer at a time, scrambled when it goes to disk.
 class Writer {
   public:
-    Writer(const ByteSink& sink, bool scramble) : sink_(sink), scramble_(scramble) {
-        buffer_.reserve(Capacity);
-    }
+    Writer(const ByteSink& sink, bool scramble)
+        : sink_(sink), scramble_(scramble), buffer_(new uint8_t[Capacity]) {}
     void bytes(const void* p, size_t n) {
+        if (Capacity - used_ >= n) { // the common case: room in the buffer
+            std::memcpy(buffer_.get() + used_, p, n);
+            used_ += n;
+            return;
+        }
         const auto* b = static_cast<const uint8_t*>(p);
         while (n > 0) {
-            const size_t take = std::min(n, Capacity - buffer_.size());
-            buffer_.insert(buffer_.end(), b, b + take);
+            const size_t take = std::min(n, Capacity - used_);
+            std::memcpy(buffer_.get() + used_, b, take);
+            used_ += take;
             b += take;
             n -= take;
-            if (buffer_.size() == Capacity) flush();
+            if (used_ == Capacity) flush();
         }
     }
     void i32(int32_t v) { bytes(&v, 4); }
     template <typename T> void words(const std::vector<T>& v) { bytes(v.data(), v.size() * 4); }
     // False once the sink refused a piece.
     bool flush() {
-        if (ok_ && !buffer_.empty()) {
-            if (scramble_) Scramble(buffer_.data(), buffer_.size(), offset_);
-            ok_ = sink_(buffer_.data(), buffer_.size());
+        if (ok_ && used_ > 0) {
+            if (scramble_) Scramble(buffer_.get(), used_, offset_);
+            ok_ = sink_(buffer_.get(), used_);
         }
-        offset_ += buffer_.size();
-        buffer_.clear();
+        offset_ += used_;
+        used_ = 0;
         return ok_;
     }
 
@@ -161,7 +209,8 @@ class Writer {
     static constexpr size_t Capacity = 1 << 20;
     const ByteSink& sink_;
     bool scramble_;
-    std::vector<uint8_t> buffer_;
+    std::unique_ptr<uint8_t[]> buffer_;
+    size_t used_ = 0;
     uint64_t offset_ = 0;
     bool ok_ = true;
 };
@@ -181,11 +230,12 @@ template <typename In> int ParseGroups(In& in, int version, int32_t groupCount) 
         int32_t recordCount = 0;
         if (!in.i32(recordCount) || recordCount < 0) return StoreErrFile;
         std::vector<float> values;
+        LoadedKeyCache keys(group);
         for (int32_t r = 0; r < recordCount; ++r) {
-            int32_t key = 0, count = 0, index = 0;
-            if (!in.i32(key) || key < 0) return StoreErrFile;
-            if (!in.i32(count) || count < 1) return StoreErrFile;
-            if (!in.i32(index) || index < 1) return StoreErrFile;
+            int32_t head[3] = {}; // key, value count, index
+            if (!in.bytes(head, sizeof head)) return StoreErrFile;
+            const int32_t key = head[0], count = head[1], index = head[2];
+            if (key < 0 || count < 1 || index < 1) return StoreErrFile;
             if (!in.words(values, count)) return StoreErrFile;
             std::vector<StoreSubEntry> subs;
             if (version == 2) {
@@ -200,7 +250,7 @@ template <typename In> int ParseGroups(In& in, int version, int32_t groupCount) 
                     subs.push_back(std::move(sub));
                 }
             }
-            AppendLoadedRecord(group, key, index, values.data(), count, std::move(subs));
+            AppendLoadedRecord(group, keys.of(key), index, values.data(), count, std::move(subs));
         }
         if (version == 2) {
             int32_t entryCount = 0;

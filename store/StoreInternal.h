@@ -49,9 +49,29 @@ struct Store {
 Store& TheStore();
 Group* FindGroupById(int id);
 
-// Appends a record as read from a file: no value-count test, index taken as given.
-void AppendLoadedRecord(Group& group, int32_t key, int32_t index, const float* values,
+// Appends a record as read from a file to the records of its key (from LoadedKeyCache): no
+// value-count test, index taken as given.
+void AppendLoadedRecord(Group& group, KeyRecords& kr, int32_t index, const float* values,
                         int32_t count, std::vector<StoreSubEntry>&& subs);
+
+// The records of a key while a group is read: files hold long runs of one key, so the last key
+// is kept rather than looked up again for every record.
+class LoadedKeyCache {
+  public:
+    explicit LoadedKeyCache(Group& group) : group_(group) {}
+    KeyRecords& of(int32_t key) {
+        if (!last_ || key != lastKey_) {
+            last_ = &group_.keys[key];
+            lastKey_ = key;
+        }
+        return *last_;
+    }
+
+  private:
+    Group& group_;
+    KeyRecords* last_ = nullptr; // map nodes stay put while others are added
+    int32_t lastKey_ = 0;
+};
 
 // The records of a group in list order, as (key, record) pairs.
 struct OrderedRecord {

@@ -248,6 +248,17 @@ TEST_F(StoreFileTest, ScramblingUsesTheFirst41KeyCharacters) {
     StoreUnscrambleBytes(back);
     EXPECT_EQ(back, plain);
 
+    // Every byte value against every key character, held against the rule byte by byte.
+    std::vector<uint8_t> all(256 * 41 + 13);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<uint8_t>(i / 41 + i * 31);
+    auto onDisk = all;
+    StoreScrambleBytes(onDisk);
+    for (size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ(onDisk[i], uint8_t(all[i] - uint8_t(key[i % 41]))) << i;
+    StoreUnscrambleBytes(onDisk);
+    EXPECT_EQ(onDisk, all);
+
     // On disk the 59-byte example is stored scrambled, same length.
     ASSERT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
     const fs::path file = dir / "DerevadEzor";
