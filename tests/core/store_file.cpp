@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -576,6 +577,55 @@ TEST_F(StoreFileTest, StaleTemporaryFilesOfKilledSavesAreRemoved) {
     ASSERT_EQ(StoreSaveFile(file.c_str()), StoreOk);
     EXPECT_EQ(Names(dir), (std::vector<std::string>{".DerevadEzor.toolong1", ".Other.a1B2c3",
                                                     "DerevadEzor", "DerevadEzor.a1B2c3"}));
+}
+
+} // namespace
+
+namespace {
+
+// Far more than one read or write buffer, keys interleaved in runs of every length, some records
+// deleted and a key copied: the file keeps the list order, and fields that straddle buffer
+// boundaries come back whole.
+TEST_F(StoreFileTest, ALargeInterleavedStoreRoundTripsInListOrder) {
+    ASSERT_EQ(StoreAddGroup("ShuangSeQiu"), StoreOk);
+    ASSERT_EQ(StoreAddGroup("QiXingCai"), StoreOk);
+    std::mt19937 random(7);
+    const int widths[4] = {1, 7, 10, 33};
+    std::vector<float> values(33);
+    std::vector<std::pair<int, float>> added; // group 1, in the order of the adds
+    for (int run = 0; run < 3000; ++run) {
+        const int key = 100 + static_cast<int>(random() % 4);
+        const int length = 1 + static_cast<int>(random() % 20);
+        for (int i = 0; i < length; ++i) {
+            for (float& v : values)
+                v = static_cast<float>(random() % 1000);
+            ASSERT_EQ(StoreAddRecord(1 + run % 2, key, widths[key - 100], values.data()), StoreOk);
+            if (run % 2 == 0) added.emplace_back(key, values[0]);
+        }
+    }
+    std::vector<std::pair<int, float>> visited;
+    StoreForEachRecord(1,
+                       [&](int key, int, int, const float* v) { visited.emplace_back(key, v[0]); });
+    ASSERT_EQ(visited, added);
+    for (int i = 0; i < 500; ++i)
+        StoreDeleteRecord(1, 100 + i % 4, 1 + static_cast<int>(random() % 50));
+    ASSERT_EQ(StoreCopyKey(102, 104), StoreOk);
+    auto listOrder = [](int group) {
+        std::vector<std::pair<int, float>> order;
+        StoreForEachRecord(group, [&](int key, int index, int, const float* v) {
+            order.emplace_back(key * 100000 + index, v[0]);
+        });
+        return order;
+    };
+    const auto first = listOrder(1);
+    const auto plain = StoreSavePlainBytes();
+    ASSERT_GT(plain.size(), size_t(2) << 20);
+    const fs::path file = dir / "DerevadEzor";
+    ASSERT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    StoreReset();
+    ASSERT_EQ(StoreLoadFile(file.c_str()), StoreOk);
+    EXPECT_EQ(listOrder(1), first);
+    EXPECT_EQ(StoreSavePlainBytes(), plain);
 }
 
 } // namespace
