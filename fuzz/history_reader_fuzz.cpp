@@ -1,6 +1,6 @@
-// libFuzzer target: any history file imports into a first store without a crash; the messages
+// libFuzzer target: any history file imports into a store without a crash; the messages
 // are the reader's own and the count it reports is what it stored; a seven-star backup of what
-// was stored imports into a fresh first store and backs up to the same text.
+// was stored imports into a fresh store and backs up to the same text.
 // The first byte picks the lottery, the rest is the file.
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "history/HistoryFile.h"
-#include "history/StoreSession.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -24,10 +23,12 @@ HistoryImport Import(const void* data, size_t size, LotteryKind kind) {
     return result;
 }
 
-void FreshFirstStore() {
+// The two lotteries' groups; a draw's year is laid out by its first write.
+void FreshStore() {
     StoreReset();
     StoreInit();
-    if (LayOutFirstStore() != StoreOk) __builtin_trap();
+    if (StoreAddGroup("ShuangSeQiu") != StoreOk || StoreAddGroup("QiXingCai") != StoreOk)
+        __builtin_trap();
 }
 
 bool Known(const std::string& text, int stored) {
@@ -40,7 +41,7 @@ bool Known(const std::string& text, int stored) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const LotteryKind kind = data[0] & 1 ? LotteryKind::Qxc : LotteryKind::Ssq;
-    FreshFirstStore();
+    FreshStore();
     const HistoryImport result = Import(data + 1, size - 1, kind);
     for (const Message& m : result.messages)
         if (!Known(m.text, result.stored)) __builtin_trap();
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (kind == LotteryKind::Qxc) {
         const std::string backup = HistoryFileText(kind);
-        FreshFirstStore();
+        FreshStore();
         const HistoryImport again = Import(backup.data(), backup.size(), kind);
         if (again.failed || HistoryFileText(kind) != backup) __builtin_trap();
     }
