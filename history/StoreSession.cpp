@@ -140,6 +140,7 @@ StoreSaveResult StartWithFirstStore() {
         StoreReset();
         result.outcome = StoreSaveOutcome::Failed;
         result.code = rc;
+        result.messages.push_back({StoreSaveFailedText(State().StoreFilePath)});
         return result;
     }
     State().CurrentYear = 2007;

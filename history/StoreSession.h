@@ -43,7 +43,8 @@ struct StoreSaveResult {
     StoreSaveOutcome outcome = StoreSaveOutcome::NotNeeded;
     int code = 0;
     std::string keptAs; // where a file found at the path went first; empty when none
-    Messages messages;  // what the user must be told (the file kept aside, the failure)
+    Messages messages;  // what the user must be told: the file kept aside, and on a failure
+                        // StoreSaveFailedText last
 };
 
 // The way out after a failed load: a first store laid out in memory and written to StoreFilePath
