@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "history/Draws.h"
+#include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "store/RecordStore.h"
 
@@ -18,11 +18,8 @@ int RunInit(const std::string& storePath, const std::vector<std::string>& args) 
         std::fprintf(stderr, "%s already exists; it is left as it is\n", storePath.c_str());
         return CliExitFailure;
     }
-    StoreInit();
-    int rc = LayOutFirstStore();
-    if (rc == StoreOk) rc = StoreSaveFile(storePath.c_str());
-    StoreReset();
-    if (rc != StoreOk) {
+    // The per-user data folder may not exist yet: it is made here.
+    if (int rc = WriteFirstStore(storePath); rc != StoreOk) {
         std::fprintf(stderr, "init failed: %d\n", rc);
         return CliExitFailure;
     }

@@ -7,6 +7,7 @@
 
 #include "history/Draws.h"
 #include "history/ProgramState.h"
+#include "history/StoreLocation.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -117,19 +118,6 @@ StoreOpenResult OpenStore(const std::string& path) {
     state.CurrentYear = 2007;
     state.CurrentIssue = 1;
     return result;
-}
-
-int LayOutFirstStore() {
-    const char* names[] = {"ShuangSeQiu", "QiXingCai"};
-    for (const char* name : names)
-        if (int rc = StoreAddGroup(name); rc != StoreOk) return rc;
-    for (int g = 3; g <= 10; ++g)
-        if (int rc = StoreAddGroup(("Lottery_" + std::to_string(g)).c_str()); rc != StoreOk)
-            return rc;
-    for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc})
-        for (int year = FirstYear(kind); year <= LastYear; ++year)
-            if (int rc = EnsureYearSlots(kind, year); rc != StoreOk) return rc;
-    return StoreOk;
 }
 
 StoreSaveResult StartWithFirstStore() {

@@ -30,9 +30,6 @@ struct StoreOpenResult {
 // CurrentYear 2007, CurrentIssue 1. Otherwise the store is left empty and both stay 0.
 StoreOpenResult OpenStore(const std::string& path);
 
-// Adds to the store the groups and empty year slots of a first store file; 0 or a store error.
-int LayOutFirstStore();
-
 enum class StoreSaveOutcome {
     NotNeeded, // nothing changed, or the store holds no group and can hold no draw
     Saved,
@@ -47,9 +44,9 @@ struct StoreSaveResult {
                         // StoreSaveFailedText last
 };
 
-// The way out after a failed load: a first store laid out in memory and written to StoreFilePath
-// at once, any file there kept aside first. On a failed write the store stays laid out and
-// modified, so that the save at exit tries again.
+// The way out after a failed load: a first store (LayOutFirstStore) laid out in memory and written
+// to StoreFilePath at once, any file there kept aside first. On a failed write the store stays laid
+// out and modified, so that the save at exit tries again.
 StoreSaveResult StartWithFirstStore();
 
 // The scratch keys of the analyses; they never reach the file.
