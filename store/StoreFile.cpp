@@ -118,6 +118,7 @@ class FileReader {
     FileReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
     uint64_t remaining() const { return size_ - pos_; }
     bool bytes(void* out, size_t n) {
+        if (n == 0) return true;    // out may be the null data() of an empty vector
         if (filled_ - next_ >= n) { // the common case: all in the buffer
             std::memcpy(out, buffer_.data() + next_, n);
             next_ += n;
@@ -177,6 +178,7 @@ class Writer {
     Writer(const ByteSink& sink, bool scramble)
         : sink_(sink), scramble_(scramble), buffer_(new uint8_t[Capacity]) {}
     void bytes(const void* p, size_t n) {
+        if (n == 0) return;          // p may be the null data() of an empty vector
         if (Capacity - used_ >= n) { // the common case: room in the buffer
             std::memcpy(buffer_.get() + used_, p, n);
             used_ += n;
