@@ -252,7 +252,13 @@ template <typename In> int ParseGroups(In& in, int version, int32_t groupCount) 
                     subs.push_back(std::move(sub));
                 }
             }
-            AppendLoadedRecord(group, keys.of(key), index, values.data(), count, std::move(subs));
+            // A record takes at least its head, its values and (version 2) its sub-entry count.
+            const uint64_t recordBytes =
+                12 + 4 * static_cast<uint64_t>(count) + (version == 2 ? 4 : 0);
+            const uint64_t most = std::min<uint64_t>(static_cast<uint64_t>(recordCount - r),
+                                                     1 + in.remaining() / recordBytes);
+            AppendLoadedRecord(group, keys.of(key, most, count), index, values.data(), count,
+                               std::move(subs));
         }
         if (version == 2) {
             int32_t entryCount = 0;

@@ -54,20 +54,40 @@ Group* FindGroupById(int id);
 void AppendLoadedRecord(Group& group, KeyRecords& kr, int32_t index, const float* values,
                         int32_t count, std::vector<StoreSubEntry>&& subs);
 
-// The records of a key while a group is read: files hold long runs of one key, so the last key
-// is kept rather than looked up again for every record.
+// The records of a key while a group is read. Files hold long runs of one key: the last key is
+// kept rather than looked up again for every record, and a key's first record reserves room for
+// as many records as the group and the file could still hold, so that a run of a million records
+// is not copied over and over as it grows. Room that is never touched costs address space only;
+// a run that ends far below it gives it back.
 class LoadedKeyCache {
   public:
     explicit LoadedKeyCache(Group& group) : group_(group) {}
-    KeyRecords& of(int32_t key) {
+    ~LoadedKeyCache() { Settle(); }
+    LoadedKeyCache(const LoadedKeyCache&) = delete;
+    LoadedKeyCache& operator=(const LoadedKeyCache&) = delete;
+
+    // mostRecords: how many records of `count` values the group and the file can still hold.
+    KeyRecords& of(int32_t key, uint64_t mostRecords, int32_t count) {
         if (!last_ || key != lastKey_) {
+            Settle();
             last_ = &group_.keys[key];
             lastKey_ = key;
+            if (last_->recs.empty() && mostRecords > 1) {
+                last_->recs.reserve(static_cast<size_t>(mostRecords));
+                last_->values.reserve(static_cast<size_t>(mostRecords) *
+                                      static_cast<size_t>(count));
+            }
         }
         return *last_;
     }
 
   private:
+    void Settle() {
+        if (!last_) return;
+        if (last_->recs.size() < last_->recs.capacity() / 4) last_->recs.shrink_to_fit();
+        if (last_->values.size() < last_->values.capacity() / 4) last_->values.shrink_to_fit();
+    }
+
     Group& group_;
     KeyRecords* last_ = nullptr; // map nodes stay put while others are added
     int32_t lastKey_ = 0;
