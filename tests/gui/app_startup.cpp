@@ -2,6 +2,7 @@
 // state, and when the store file is written at exit.
 #include <QCoreApplication>
 
+#include "app/Commands.h"
 #include "app/Vantoric.h"
 #include "app_fixture.h"
 #include "history/DrawEntry.h"
@@ -17,7 +18,7 @@ TEST_F(StartupTest, WithoutStoreFileTheMessageAnOfferEmptyListAndNothingWrittenA
     EXPECT_TRUE(frame->view()->LoadFailed());
     EXPECT_EQ(State().CurrentYear, 0);
     EXPECT_EQ(State().CurrentIssue, 0);
-    EXPECT_EQ(State().CurrentLottery, 1);
+    EXPECT_EQ(State().CurrentLottery, GroupOf(LotteryKind::Ssq));
     // The columns are there, without any row.
     EXPECT_EQ(Model(*frame)->columnCount(), 16);
     EXPECT_EQ(Model(*frame)->rowCount(), 0);
@@ -109,7 +110,7 @@ TEST_F(StartupTest, DamagedStoreIsKeptAsBakWhenTheUserStartsAFirstStore) {
         EXPECT_EQ(seam.texts(), (QStringList{MissingStoreText, FreshStoreQuestion}));
         // Declined, and an import that can store nothing: the damaged file is left as it is.
         seam.files = {QString::fromStdString(history)};
-        Trigger(*frame, 32779);
+        Trigger(*frame, CmdSsqImport);
         EXPECT_EQ(seam.texts().last(), QStringLiteral("没有可用的DerevadEzor文件，数据没有保存！"));
         frame->close();
     }
@@ -129,7 +130,7 @@ TEST_F(StartupTest, DamagedStoreIsKeptAsBakWhenTheUserStartsAFirstStore) {
         EXPECT_FALSE(frame->view()->LoadFailed());
         EXPECT_EQ(State().CurrentYear, 2007);
         seam.files = {QString::fromStdString(history)};
-        Trigger(*frame, 32779);
+        Trigger(*frame, CmdSsqImport);
         EXPECT_EQ(seam.texts().last(), QStringLiteral("成功添加1条记录!"));
         EXPECT_EQ(Model(*frame)->rowCount(), 1);
         frame->close();
@@ -153,7 +154,7 @@ TEST_F(StartupTest, WithoutAStoreImportAndEntrySayNothingWasStoredAndNoFileIsWri
     auto frame = Start();
     seam.clear();
     seam.files = {QString::fromStdString(history)};
-    Trigger(*frame, 32779);
+    Trigger(*frame, CmdSsqImport);
     EXPECT_EQ(seam.texts(),
               QStringList{QStringLiteral("没有可用的DerevadEzor文件，数据没有保存！")});
     EXPECT_TRUE(State().DataModified);
@@ -178,7 +179,7 @@ TEST_F(StartupTest, AStorePutInPlaceWhileRunningIsNeverOverwritten) {
         auto frame = Start();
         std::filesystem::copy_file(dir.File("elsewhere"), storePath());
         seam.files = {QString::fromStdString(history)};
-        Trigger(*frame, 32779);
+        Trigger(*frame, CmdSsqImport);
         frame->close();
         EXPECT_EQ(ReadBytes(storePath()), users);
         EXPECT_FALSE(std::filesystem::exists(storePath() + ".bak"));
@@ -194,7 +195,7 @@ TEST_F(StartupTest, AStorePutInPlaceWhileRunningIsNeverOverwritten) {
         std::filesystem::copy_file(dir.File("elsewhere"), dir.File("copy"));
         std::filesystem::rename(dir.File("copy"), storePath());
         seam.files = {QString::fromStdString(history)};
-        Trigger(*frame, 32779);
+        Trigger(*frame, CmdSsqImport);
         seam.clear();
         frame->close();
         EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("原有的DerevadEzor文件已另存为：") +
@@ -216,7 +217,7 @@ class ExitSaveTest : public AppTest {
         auto frame = Start();
         const std::string history = dir.Write("in.txt", "ssq\r\n2009001 01 02 03 04 05 06 07 \r\n");
         seam.files = {QString::fromStdString(history)};
-        Trigger(*frame, 32779);
+        Trigger(*frame, CmdSsqImport);
         seam.clear();
         return frame;
     }
