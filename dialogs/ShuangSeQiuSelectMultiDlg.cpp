@@ -14,6 +14,7 @@
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
 #include "dialogs/MultiPickListModel.h"
+#include "dialogs/ShuangSeQiuSelectMulti_2_Dlg.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ CShuangSeQiuSelectMultiDlg::CShuangSeQiuSelectMultiDlg(QWidget* parent) : QDialo
     connect(list_, &QWidget::customContextMenuRequested, this,
             &CShuangSeQiuSelectMultiDlg::OnListRightClick);
     popupRunner_ = [](QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); };
+    // Each opening starts the advanced selection afresh.
+    ResetAdvancedPickState();
 }
 
 void CShuangSeQiuSelectMultiDlg::UpdatePassRates() {
@@ -188,7 +191,13 @@ void CShuangSeQiuSelectMultiDlg::OnGenerate() {
 }
 
 void CShuangSeQiuSelectMultiDlg::OnAdvanced() {
-    Seam().information(this, QStringLiteral("目前没有该功能!"));
+    CShuangSeQiuSelectMulti_2_Dlg advanced(this);
+    if (advanced.exec() != QDialog::Accepted) return;
+    WaitCursor wait;
+    model_->Clear();
+    const Messages messages = GenerateAdvancedCandidates(AdvancedPickState());
+    FillMultiPickList();
+    ShowMessages(this, messages);
 }
 
 void CShuangSeQiuSelectMultiDlg::OnFilter(MultiPickFilterKind kind) {
