@@ -1,0 +1,216 @@
+#include "analysis/Backtest.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "history/Draws.h"
+
+namespace {
+
+// Calls visit(picked) for every k-subset of `from` in lexicographic order of positions.
+template <typename Visit> void ForEachSubset(const std::vector<int>& from, int k, Visit&& visit) {
+    const int n = static_cast<int>(from.size());
+    if (k < 0 || k > n) return;
+    std::vector<int> at(static_cast<std::size_t>(k));
+    std::vector<int> picked(static_cast<std::size_t>(k));
+    for (int i = 0; i < k; ++i)
+        at[static_cast<std::size_t>(i)] = i;
+    while (true) {
+        for (int i = 0; i < k; ++i)
+            picked[static_cast<std::size_t>(i)] =
+                from[static_cast<std::size_t>(at[static_cast<std::size_t>(i)])];
+        visit(picked);
+        int i = k - 1;
+        while (i >= 0 && at[static_cast<std::size_t>(i)] == n - k + i)
+            --i;
+        if (i < 0) return;
+        ++at[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < k; ++j)
+            at[static_cast<std::size_t>(j)] = at[static_cast<std::size_t>(j - 1)] + 1;
+    }
+}
+
+constexpr int ProgressStride = 1 << 16; // combinations between two cancel checks
+
+class Walk {
+  public:
+    Walk(BacktestScorer& scorer, const BacktestKeep& keep, const BacktestProgress& progress)
+        : scorer_(scorer), keep_(keep), progress_(progress) {}
+
+    bool Survives(const BacktestReds& reds) const {
+        const BacktestCounts counts = scorer_.Score(reds);
+        if (counts[0] + counts[1] + counts[2] + counts[3] < 1) return false;
+        return !keep_ || keep_(reds, counts);
+    }
+
+    // Survivors among every combination of the chosen reds; false when cancelled.
+    bool CountAll(const std::vector<int>& reds, std::int64_t* survivors) {
+        std::int64_t count = 0;
+        bool going = true;
+        int sinceCheck = 0;
+        BacktestReds combination{};
+        ForEachSubset(reds, 6, [&](const std::vector<int>& picked) {
+            if (!going) return;
+            std::copy(picked.begin(), picked.end(), combination.begin());
+            if (Survives(combination)) ++count;
+            if (++sinceCheck == ProgressStride) {
+                sinceCheck = 0;
+                going = StillGoing();
+            }
+        });
+        *survivors = count;
+        return going;
+    }
+
+    // Adds `draw` to the history and returns the change in the number of survivors, found from
+    // the combinations sharing three or more reds with it.
+    std::int64_t AddDraw(const BacktestDraw& draw, const std::vector<int>& reds) {
+        std::vector<int> shared;
+        std::vector<int> others;
+        for (int red : reds)
+            (std::find(draw.reds.begin(), draw.reds.end(), red) != draw.reds.end() ? shared
+                                                                                   : others)
+                .push_back(red);
+        affected_.clear();
+        for (int m = 3; m <= std::min<int>(6, static_cast<int>(shared.size())); ++m) {
+            ForEachSubset(shared, m, [&](const std::vector<int>& fromShared) {
+                ForEachSubset(others, 6 - m, [&](const std::vector<int>& fromOthers) {
+                    BacktestReds combination{};
+                    std::merge(fromShared.begin(), fromShared.end(), fromOthers.begin(),
+                               fromOthers.end(), combination.begin());
+                    affected_.push_back(combination);
+                });
+            });
+        }
+        before_.resize(affected_.size());
+        for (std::size_t i = 0; i < affected_.size(); ++i)
+            before_[i] = Survives(affected_[i]);
+        scorer_.AddDraw(draw);
+        std::int64_t change = 0;
+        for (std::size_t i = 0; i < affected_.size(); ++i)
+            change += static_cast<int>(Survives(affected_[i])) - static_cast<int>(before_[i]);
+        return change;
+    }
+
+    void SetProgress(int done, int total, int drawId) {
+        done_ = done;
+        total_ = total;
+        drawId_ = drawId;
+    }
+    bool StillGoing() const { return !progress_ || progress_(done_, total_, drawId_); }
+
+  private:
+    BacktestScorer& scorer_;
+    const BacktestKeep& keep_;
+    const BacktestProgress& progress_;
+    std::vector<BacktestReds> affected_;
+    std::vector<char> before_;
+    int done_ = 0;
+    int total_ = 0;
+    int drawId_ = 0;
+};
+
+// The draw's reds as a combination of the chosen reds, or false when they are not one.
+bool AsCombination(const BacktestDraw& draw, const std::vector<int>& reds, BacktestReds* out) {
+    BacktestReds sorted = draw.reds;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+    for (int red : sorted)
+        if (!std::binary_search(reds.begin(), reds.end(), red)) return false;
+    *out = sorted;
+    return true;
+}
+
+} // namespace
+
+std::vector<BacktestDraw> ReadBacktestHistory() {
+    std::vector<BacktestDraw> draws;
+    for (int year = SsqFirstYear; year <= LastYear; ++year) {
+        for (int issue = 1; issue <= HighestScannedIssue; ++issue) {
+            DrawRecord slot{};
+            if (!ReadDraw(LotteryKind::Ssq, year, issue, slot.data())) continue;
+            if (!(slot[0] > 0.0f && slot[1] > 0.0f && slot[2] > 0.0f)) continue;
+            BacktestDraw draw;
+            draw.year = year;
+            draw.issue = issue;
+            for (std::size_t i = 0; i < draw.reds.size(); ++i)
+                draw.reds[i] = TruncateValue(slot[i]);
+            draws.push_back(draw);
+        }
+    }
+    return draws;
+}
+
+std::size_t FirstTestedDraw(std::size_t stored, int last) {
+    if (last <= 0) return stored;
+    const auto wanted = static_cast<std::size_t>(last);
+    return wanted >= stored ? 0 : stored - wanted;
+}
+
+BacktestSummary SummariseBacktest(const std::vector<BacktestRow>& rows) {
+    BacktestSummary summary;
+    summary.draws = static_cast<int>(rows.size());
+    double remaining = 0.0;
+    for (const BacktestRow& row : rows) {
+        if (row.kept) ++summary.kept;
+        remaining += static_cast<double>(row.remaining);
+    }
+    if (summary.draws > 0) {
+        summary.keptPercent = 100.0 * summary.kept / summary.draws;
+        summary.meanRemaining = remaining / summary.draws;
+    }
+    return summary;
+}
+
+std::string BacktestRowLine(const BacktestRow& row) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d\t%s\t%lld", row.drawId, row.kept ? "kept" : "cut",
+                  static_cast<long long>(row.remaining));
+    return text;
+}
+
+std::string BacktestSummaryLine(const BacktestSummary& summary) {
+    char text[128];
+    std::snprintf(text, sizeof text, "draws %d kept %d (%.1f%%) mean remaining %.1f", summary.draws,
+                  summary.kept, summary.keptPercent, summary.meanRemaining);
+    return text;
+}
+
+BacktestRun RunBacktest(const std::vector<BacktestDraw>& history, int last,
+                        const std::vector<int>& reds, BacktestScorer& scorer,
+                        const BacktestKeep& keep, const BacktestProgress& progress) {
+    BacktestRun run;
+    const std::size_t first = FirstTestedDraw(history.size(), last);
+    const int total = static_cast<int>(history.size() - first);
+    if (total == 0) return run;
+    Walk walk(scorer, keep, progress);
+    walk.SetProgress(0, total, DrawId(history[first].year, history[first].issue));
+    if (!walk.StillGoing()) {
+        run.cancelled = true;
+        return run;
+    }
+    for (std::size_t k = 0; k < first; ++k)
+        scorer.AddDraw(history[k]);
+    std::int64_t survivors = 0;
+    if (!walk.CountAll(reds, &survivors)) {
+        run.cancelled = true;
+        return run;
+    }
+    for (std::size_t k = first; k < history.size(); ++k) {
+        const BacktestDraw& draw = history[k];
+        const int done = static_cast<int>(k - first);
+        walk.SetProgress(done, total, DrawId(draw.year, draw.issue));
+        if (done > 0 && !walk.StillGoing()) {
+            run.cancelled = true;
+            return run;
+        }
+        BacktestRow row;
+        row.drawId = DrawId(draw.year, draw.issue);
+        BacktestReds own{};
+        row.kept = AsCombination(draw, reds, &own) && walk.Survives(own);
+        row.remaining = survivors;
+        run.rows.push_back(row);
+        if (k + 1 < history.size()) survivors += walk.AddDraw(draw, reds);
+    }
+    return run;
+}

@@ -1,0 +1,78 @@
+// Backtest (回测) of a multi-pick filter set: each of the newest stored double-colour-ball draws is
+// replayed against only the draws stored before it, and we record whether its own six reds
+// survive the generation and the filters. Runs on a snapshot of the history, so it may run off
+// the user-interface thread while nothing else touches the snapshot.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct BacktestDraw {
+    int year = 0;
+    int issue = 0;
+    std::array<int, 6> reds{}; // values 0..5 of the slot, truncated
+};
+
+// Every stored draw (years 2003..2010, issues 1..160, values 0, 1 and 2 above 0), oldest first.
+std::vector<BacktestDraw> ReadBacktestHistory();
+
+// Index of the first tested draw when the newest `last` of `stored` draws are tested; a `last`
+// beyond the stored count tests them all.
+std::size_t FirstTestedDraw(std::size_t stored, int last);
+
+struct BacktestRow {
+    int drawId = 0;
+    bool kept = false;          // the draw's six reds are among the survivors
+    std::int64_t remaining = 0; // combinations left after the filters
+};
+
+struct BacktestSummary {
+    int draws = 0;
+    int kept = 0;
+    double keptPercent = 0.0;   // 0 when no draw was tested
+    double meanRemaining = 0.0; // 0 when no draw was tested
+};
+
+BacktestSummary SummariseBacktest(const std::vector<BacktestRow>& rows);
+// "DRAWID<TAB>kept|cut<TAB>REMAINING"
+std::string BacktestRowLine(const BacktestRow& row);
+// "draws N kept K (P%) mean remaining M", P and M to one decimal.
+std::string BacktestSummaryLine(const BacktestSummary& summary);
+
+// Called before each tested draw (done of total finished, the draw about to be tested), and
+// again with the same figures during long stretches of work; from the thread that runs the
+// backtest. Returning false stops the run.
+using BacktestProgress = std::function<bool(int done, int total, int drawId)>;
+
+// Draws of the history sharing all six, exactly five, four and three reds with a combination.
+using BacktestCounts = std::array<int, 4>;
+using BacktestReds = std::array<int, 6>; // ascending
+
+// The history side of the scoring: starts empty, takes the draws oldest first.
+class BacktestScorer {
+  public:
+    virtual ~BacktestScorer() = default;
+    virtual void AddDraw(const BacktestDraw& draw) = 0;
+    virtual BacktestCounts Score(const BacktestReds& reds) const = 0;
+};
+
+// The filters: true when a combination with these counts stays.
+using BacktestKeep = std::function<bool(const BacktestReds& reds, const BacktestCounts& counts)>;
+
+struct BacktestRun {
+    std::vector<BacktestRow> rows; // oldest tested draw first; the finished ones when cancelled
+    bool cancelled = false;
+};
+
+// Tests the newest `last` draws of `history` (oldest first, as ReadBacktestHistory gives it)
+// with the combinations of `reds` (ascending, distinct, 1..33). `scorer` must be empty.
+// Instead of scoring every combination per draw, the count of survivors is carried from draw to
+// draw: adding a draw to the history can change only the combinations sharing three or more
+// reds with it.
+BacktestRun RunBacktest(const std::vector<BacktestDraw>& history, int last,
+                        const std::vector<int>& reds, BacktestScorer& scorer,
+                        const BacktestKeep& keep, const BacktestProgress& progress);
