@@ -1,0 +1,73 @@
+// Backtest of the last 100 draws over all 33 reds with three filters, beside the brute-force
+// scorer's single pass over the whole space (every combination of 33 reds against every one of
+// the 1,132 double-colour-ball draws of 2003-2010).
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analysis/Backtest.h"
+#include "store/RecordStore.h"
+#include "tests/core/single_data.h"
+
+namespace {
+
+const std::vector<BacktestDraw>& RealHistory() {
+    static const std::vector<BacktestDraw> history = [] {
+        StoreReset();
+        StoreInit();
+        StoreAddGroup("ShuangSeQiu");
+        const DrawRecord empty = EmptySlot(LotteryKind::Ssq);
+        for (int year = SsqFirstYear; year <= LastYear; ++year)
+            for (int i = 0; i < SlotsPerYear; ++i)
+                StoreAddRecord(GroupOf(LotteryKind::Ssq), year, 10, empty.data());
+        const std::string path = std::string(VANTORIC_DATA_DIR) + "/ssq-2003-2010.txt";
+        if (LoadHistoryForTest(path, LotteryKind::Ssq) != 1132) {
+            std::fprintf(stderr, "cannot load the history from %s\n", path.c_str());
+            std::exit(1);
+        }
+        return ReadBacktestHistory();
+    }();
+    return history;
+}
+
+// Every combination compared with every draw: the four counts by popcount of the red masks.
+void BM_BruteForcePass(benchmark::State& state) {
+    std::vector<std::uint64_t> masks;
+    for (const BacktestDraw& draw : RealHistory()) {
+        std::uint64_t mask = 0;
+        for (int red : draw.reds)
+            mask |= std::uint64_t{1} << red;
+        masks.push_back(mask);
+    }
+    std::int64_t entered = 0;
+    for (auto _ : state) {
+        entered = 0;
+        for (int a = 1; a <= 28; ++a)
+            for (int b = a + 1; b <= 29; ++b)
+                for (int c = b + 1; c <= 30; ++c)
+                    for (int d = c + 1; d <= 31; ++d)
+                        for (int e = d + 1; e <= 32; ++e)
+                            for (int f = e + 1; f <= 33; ++f) {
+                                const std::uint64_t combo =
+                                    (std::uint64_t{1} << a) | (std::uint64_t{1} << b) |
+                                    (std::uint64_t{1} << c) | (std::uint64_t{1} << d) |
+                                    (std::uint64_t{1} << e) | (std::uint64_t{1} << f);
+                                int counts[7] = {};
+                                for (std::uint64_t draw : masks)
+                                    ++counts[std::popcount(combo & draw)];
+                                benchmark::DoNotOptimize(counts);
+                                if (counts[3] + counts[4] + counts[5] + counts[6] > 0) ++entered;
+                            }
+    }
+    state.counters["entered"] = static_cast<double>(entered);
+}
+BENCHMARK(BM_BruteForcePass)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
