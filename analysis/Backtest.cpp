@@ -214,3 +214,24 @@ BacktestRun RunBacktest(const std::vector<BacktestDraw>& history, int last,
     }
     return run;
 }
+
+std::vector<std::string> BacktestHeadings() {
+    return {"期数", "结果", "剩余注数"};
+}
+
+std::vector<std::string> BacktestRowCells(const BacktestRow& row) {
+    return {std::to_string(row.drawId), row.kept ? "保留" : "滤除", std::to_string(row.remaining)};
+}
+
+std::string BacktestSummaryText(const BacktestSummary& summary) {
+    char text[160];
+    std::snprintf(text, sizeof text, "回测%d期, 保留%d期 (%.1f%%), 平均剩余%.1f注", summary.draws,
+                  summary.kept, summary.keptPercent, summary.meanRemaining);
+    return text;
+}
+
+std::string BacktestProgressText(int done, int total, int drawId) {
+    char text[96];
+    std::snprintf(text, sizeof text, "正在回测第%d期 (%d/%d)", drawId, done + 1, total);
+    return text;
+}

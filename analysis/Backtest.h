@@ -43,6 +43,14 @@ std::string BacktestRowLine(const BacktestRow& row);
 // "draws N kept K (P%) mean remaining M", P and M to one decimal.
 std::string BacktestSummaryLine(const BacktestSummary& summary);
 
+// The dialog's result table and summary.
+std::vector<std::string> BacktestHeadings(); // "期数", "结果", "剩余注数"
+std::vector<std::string>
+BacktestRowCells(const BacktestRow& row); // "2010001", "保留"|"滤除", "120"
+std::string BacktestSummaryText(const BacktestSummary& summary);
+// The progress dialog's line for the draw being tested (done of total finished).
+std::string BacktestProgressText(int done, int total, int drawId);
+
 // Called before each tested draw (done of total finished, the draw about to be tested), and
 // again with the same figures during long stretches of work; from the thread that runs the
 // backtest. Returning false stops the run.

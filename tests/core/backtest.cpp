@@ -236,6 +236,12 @@ TEST(BacktestTexts, RowsAndSummaryToOneDecimal) {
               "draws 2 kept 2 (100.0%) mean remaining 1.5");
     EXPECT_EQ(BacktestSummaryLine(SummariseBacktest({})),
               "draws 0 kept 0 (0.0%) mean remaining 0.0");
+    // The dialog's forms of the same figures.
+    EXPECT_EQ(BacktestRowCells(rows[0]), (std::vector<std::string>{"2010001", "保留", "120"}));
+    EXPECT_EQ(BacktestRowCells(rows[1]), (std::vector<std::string>{"2010002", "滤除", "7"}));
+    EXPECT_EQ(BacktestSummaryText(SummariseBacktest(rows)),
+              "回测3期, 保留1期 (33.3%), 平均剩余42.3注");
+    EXPECT_EQ(BacktestProgressText(0, 50, 2010001), "正在回测第2010001期 (1/50)");
 }
 
 TEST_F(BacktestTest, CarriedCountsMatchAFullReplayPerDraw) {
