@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "store/StoreInternal.h"
@@ -194,6 +195,48 @@ int StoreGroupEntryCount(int group) {
 }
 
 // ---- records ------------------------------------------------------------------------------
+
+int StoreAddRecords(int group, int key, int valueCount, int recordCount, const float* values) {
+    if (recordCount == 0) return StoreOk;
+    if (recordCount < 0 || valueCount < 1 || !values) return StoreErrArgument;
+    if (key < 1) return StoreErrNoRecord;
+    Group* g = FindGroupById(group);
+    if (!g) return StoreErrNoSuchGroup;
+    for (const auto& other : TheStore().groups) {
+        auto it = other->keys.find(key);
+        if (it != other->keys.end() && it->second.recs.front().count != valueCount)
+            return StoreErrValueCount;
+    }
+    int m = 0;
+    if (int rc = StoreCountRecords(group, key, &m); rc != StoreOk) return rc;
+    if (recordCount > std::numeric_limits<int32_t>::max() - m) return StoreErrArgument;
+    const size_t n = static_cast<size_t>(recordCount);
+    const size_t width = static_cast<size_t>(valueCount);
+    const bool existed = g->keys.count(key) != 0;
+    try {
+        KeyRecords& kr = g->keys[key];
+        const size_t oldSize = kr.values.size();
+        const size_t oldRecs = kr.recs.size();
+        try {
+            kr.values.reserve(oldSize + n * width);
+            kr.recs.reserve(oldRecs + n);
+        } catch (const std::bad_alloc&) {
+            if (!existed) g->keys.erase(key);
+            return StoreErrNoMemory;
+        }
+        kr.values.insert(kr.values.end(), values, values + n * width);
+        uint64_t seq = TheStore().nextSeq;
+        for (size_t i = 0; i < n; ++i)
+            kr.recs.push_back(
+                {seq++, m + 1 + static_cast<int32_t>(i), valueCount, oldSize + i * width});
+        TheStore().nextSeq = seq;
+    } catch (const std::bad_alloc&) {
+        if (!existed) g->keys.erase(key);
+        return StoreErrNoMemory;
+    }
+    g->recordCount += recordCount;
+    return StoreOk;
+}
 
 int StoreCountRecords(int group, int key, int* count) {
     if (group < 1 || !count) return StoreErrArgument;

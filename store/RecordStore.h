@@ -73,6 +73,9 @@ int StoreGroupCount();
 
 // Record operations.
 int StoreAddRecord(int group, int key, int valueCount, const float* values);
+// Appends recordCount records of valueCount values each (laid out one after the other), as that
+// many StoreAddRecord calls would; on any failure none is added.
+int StoreAddRecords(int group, int key, int valueCount, int recordCount, const float* values);
 int StoreCountRecords(int group, int key, int* count);
 int StoreListKeys(int group, int* keys, int* count);
 int StoreGetRecordLength(int group, int key, int* valueCount);

@@ -258,4 +258,37 @@ TEST_F(RecordStoreTest, KeepRecordsEqualsDeletingOneByOne) {
     EXPECT_EQ(StoreKeepRecords(2, 5, [](const float*, int) { return true; }), StoreErrNoSuchGroup);
 }
 
+TEST_F(RecordStoreTest, AddRecordsEqualsAddingOneByOne) {
+    AddGroups(2);
+    const std::vector<float> values{1, 10, 2, 20, 3, 30};
+    auto fill = [](bool bulk, const std::vector<float>& v) {
+        StoreClearGroup(1);
+        ASSERT_EQ(Add(1, 5, {0, 0}), StoreOk);
+        ASSERT_EQ(Add(1, 6, {9, 9}), StoreOk);
+        if (bulk) {
+            ASSERT_EQ(StoreAddRecords(1, 5, 2, 3, v.data()), StoreOk);
+        } else {
+            for (size_t i = 0; i < v.size(); i += 2)
+                ASSERT_EQ(StoreAddRecord(1, 5, 2, v.data() + i), StoreOk);
+        }
+        ASSERT_EQ(Add(1, 5, {4, 40}), StoreOk);
+    };
+    fill(false, values);
+    const auto expected = ListOrder(1);
+    fill(true, values);
+    EXPECT_EQ(ListOrder(1), expected);
+    EXPECT_EQ(Count(1, 5), 5);
+    EXPECT_EQ(First(1, 5, 3), 2);
+
+    // Refused as a whole, with StoreAddRecord's codes.
+    EXPECT_EQ(StoreAddRecords(1, 5, 3, 1, values.data()), StoreErrValueCount);
+    EXPECT_EQ(StoreAddRecords(2, 5, 3, 2, values.data()), StoreErrValueCount);
+    EXPECT_EQ(StoreAddRecords(3, 7, 2, 2, values.data()), StoreErrNoSuchGroup);
+    EXPECT_EQ(StoreAddRecords(1, 0, 2, 2, values.data()), StoreErrNoRecord);
+    EXPECT_EQ(StoreAddRecords(1, 7, 2, -1, values.data()), StoreErrArgument);
+    EXPECT_EQ(StoreAddRecords(1, 7, 2, 0, values.data()), StoreOk);
+    EXPECT_EQ(Count(1, 5), 5);
+    EXPECT_EQ(Count(1, 7), 0);
+}
+
 } // namespace

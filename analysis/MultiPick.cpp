@@ -1,0 +1,720 @@
+#include "analysis/MultiPick.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "history/DrawStats.h"
+#include "history/GbkText.h"
+#include "history/IntegerField.h"
+#include "history/ProgramState.h"
+#include "store/RecordStore.h"
+
+namespace {
+
+constexpr int Group = GroupOf(LotteryKind::Ssq);
+constexpr int MaxRed = SsqRedCount;
+
+const char* const SumRangeMessage = "最小值不能大于最大值";
+const char* const SpanRangeMessage = "跨度值范围有误!";
+const char* const AcRangeMessage = "AC值范围有误!";
+const char* const FileHeadLine1 = "-----欢迎使用 Vantoric彩票分析软件--------";
+const char* const FileHeadLine2 = "-----双色球复选结果-----开始-----";
+const char* const FileEndLine = "-----双色球复选结果-----结束-----";
+
+// Binomial[x][k] = C(x, k) for x up to 33.
+struct BinomialTable {
+    std::array<std::array<uint32_t, 7>, MaxRed + 1> c{};
+    constexpr BinomialTable() {
+        for (int x = 0; x <= MaxRed; ++x) {
+            c[static_cast<size_t>(x)][0] = 1;
+            for (int k = 1; k <= 6; ++k)
+                c[static_cast<size_t>(x)][static_cast<size_t>(k)] =
+                    x == 0 ? 0
+                           : c[static_cast<size_t>(x) - 1][static_cast<size_t>(k) - 1] +
+                                 c[static_cast<size_t>(x) - 1][static_cast<size_t>(k)];
+        }
+    }
+};
+constexpr BinomialTable Binomial{};
+
+uint32_t C(int x, int k) {
+    return Binomial.c[static_cast<size_t>(x)][static_cast<size_t>(k)];
+}
+
+// Six distinct reds of 1..33, in any order.
+bool IsRegular(const SixReds& reds) {
+    uint64_t seen = 0;
+    for (int r : reds) {
+        if (r < 1 || r > MaxRed || (seen >> r & 1)) return false;
+        seen |= uint64_t{1} << r;
+    }
+    return true;
+}
+
+// The literal 6 x 6 pair count.
+int PairCount(const SixReds& draw, const SixReds& reds) {
+    int count = 0;
+    for (int a : draw)
+        for (int b : reds)
+            if (a == b) ++count;
+    return count;
+}
+
+void Tally(int pairs, MatchCounts* counts) {
+    if (pairs < 3) return;
+    ++counts->matched;
+    switch (pairs) {
+    case 6:
+        ++counts->six;
+        break;
+    case 5:
+        ++counts->five;
+        break;
+    case 4:
+        ++counts->four;
+        break;
+    case 3:
+        ++counts->three;
+        break;
+    default:
+        break; // only candidates with repeated reds reach more than six
+    }
+}
+
+MultiPickRecord RecordOf(const SixReds& reds, const MatchCounts& counts) {
+    MultiPickRecord record{};
+    for (size_t i = 0; i < SsqTicketReds; ++i)
+        record[i] = static_cast<float>(reds[i]);
+    record[6] = static_cast<float>(counts.six);
+    record[7] = static_cast<float>(counts.five);
+    record[8] = static_cast<float>(counts.four);
+    record[9] = static_cast<float>(counts.three);
+    return record;
+}
+
+std::string Decimal(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+// Draws newest first, as the match list lists them.
+std::vector<StoredSsqDraw> NewestFirst(std::vector<StoredSsqDraw> draws) {
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const StoredSsqDraw& a, const StoredSsqDraw& b) {
+                         return DrawId(a.year, a.issue) > DrawId(b.year, b.issue);
+                     });
+    return draws;
+}
+
+// The statistics the filters test. Whole reds (always so in generated records) take an integer
+// path; anything else goes through the history's own statistics.
+struct FilterStats {
+    int sum;
+    int odd;
+    bool consecutive;
+    int span;
+    int ac;
+};
+
+FilterStats StatsOf(const float* record) {
+    int r[SsqTicketReds];
+    bool whole = true;
+    for (int k = 0; k < SsqTicketReds; ++k) {
+        const float x = record[k];
+        if (!(std::fabs(x) < 1048576.0f) || x != std::trunc(x)) {
+            whole = false;
+            break;
+        }
+        r[k] = static_cast<int>(x);
+    }
+    if (!whole) {
+        const SsqRedStats s = ComputeSsqRedStats(record);
+        return {s.Int(SsqRedStats::RedSum), s.Int(SsqRedStats::OddCount),
+                s.Int(SsqRedStats::ConsecutivePairs) >= 1, s.Int(SsqRedStats::Span),
+                s.Int(SsqRedStats::AcValue)};
+    }
+    FilterStats s{0, 0, false, r[5] - r[0], 0};
+    for (int k = 0; k < SsqTicketReds; ++k) {
+        s.sum += r[k];
+        if (r[k] % 2 != 0) ++s.odd;
+        if (k > 0 && r[k] - r[k - 1] == 1) s.consecutive = true;
+    }
+    int d[15];
+    int m = 0;
+    for (int i = 0; i < SsqTicketReds; ++i)
+        for (int j = i + 1; j < SsqTicketReds; ++j)
+            d[m++] = r[j] - r[i];
+    int n = 15;
+    for (int p = 0; p < 15; ++p)
+        for (int q = p + 1; q < 15; ++q)
+            if (d[p] == d[q]) --n;
+    s.ac = n - 5 < 0 ? 0 : n - 5;
+    return s;
+}
+
+} // namespace
+
+// ---- History and scorer.
+
+std::vector<StoredSsqDraw> ReadStoredSsqDraws() {
+    std::vector<StoredSsqDraw> draws;
+    for (int year = LastYear; year >= SsqFirstYear; --year) {
+        int width = 0;
+        if (StoreGetRecordLength(Group, year, &width) != StoreOk ||
+            width != static_cast<int>(std::tuple_size_v<DrawRecord>))
+            continue;
+        for (int issue = HighestScannedIssue; issue >= 1; --issue) {
+            const float* slot = StorePeekRecord(Group, year, issue, width);
+            if (!slot || !(slot[0] > 0) || !(slot[1] > 0) || !(slot[2] > 0)) continue;
+            StoredSsqDraw draw{year, issue, {}};
+            for (size_t v = 0; v < SsqTicketReds; ++v)
+                draw.reds[v] = TruncateValue(slot[v]);
+            draws.push_back(draw);
+        }
+    }
+    return draws;
+}
+
+MultiPickScorer::MultiPickScorer()
+    : count3_(C(MaxRed, 3)), count4_(C(MaxRed, 4)), count5_(C(MaxRed, 5)), count6_(C(MaxRed, 6)) {}
+
+MultiPickScorer::MultiPickScorer(const std::vector<StoredSsqDraw>& draws) : MultiPickScorer() {
+    draws_.reserve(draws.size());
+    for (const StoredSsqDraw& d : draws)
+        AddDraw(d);
+}
+
+void MultiPickScorer::AddDraw(const StoredSsqDraw& draw) {
+    draws_.push_back(draw);
+    if (!IsRegular(draw.reds)) {
+        irregular_.push_back(draw.reds);
+        return;
+    }
+    SixReds x = draw.reds;
+    std::sort(x.begin(), x.end());
+    for (int& r : x)
+        --r;
+    // Colex ranks of every subset of sizes 3..6, by bit mask over the six positions.
+    std::vector<uint16_t>* tables[7] = {nullptr,  nullptr,  nullptr, &count3_,
+                                        &count4_, &count5_, &count6_};
+    std::array<uint32_t, 64> ranks{};
+    std::array<int, 64> sizes{};
+    for (unsigned mask = 1; mask < 64; ++mask) {
+        int size = 0;
+        uint32_t rank = 0;
+        for (int i = 0; i < SsqTicketReds; ++i)
+            if (mask >> i & 1) rank += C(x[static_cast<size_t>(i)], ++size);
+        ranks[mask] = rank;
+        sizes[mask] = size;
+    }
+    // A table that could overflow would make the counts wrong: such a draw is scored pair by
+    // pair instead (never with the at most 1,280 stored draws).
+    for (unsigned mask = 1; mask < 64; ++mask)
+        if (sizes[mask] >= 3 &&
+            (*tables[sizes[mask]])[ranks[mask]] == std::numeric_limits<uint16_t>::max()) {
+            irregular_.push_back(draw.reds);
+            return;
+        }
+    for (unsigned mask = 1; mask < 64; ++mask)
+        if (sizes[mask] >= 3) ++(*tables[sizes[mask]])[ranks[mask]];
+}
+
+void MultiPickScorer::Extend(const Prefix& from, int red, Prefix* to) const {
+    const int x = red - 1;
+    const uint16_t* tables[4] = {count3_.data(), count4_.data(), count5_.data(), count6_.data()};
+    for (int k = 0; k < 4; ++k) {
+        const int s = k + 3;
+        const uint32_t add = C(x, s);
+        const uint16_t* table = tables[k];
+        int64_t sum = from.sums[k];
+        const auto& list = from.ranks[static_cast<size_t>(s) - 1];
+        for (int i = 0; i < from.sizes[static_cast<size_t>(s) - 1]; ++i)
+            sum += table[list[static_cast<size_t>(i)] + add];
+        to->sums[k] = sum;
+    }
+    const int chosen = from.sizes[1];
+    if (chosen + 1 >= SsqTicketReds) return; // the last red: no subset lists needed
+    for (int s = 5; s >= 1; --s) {
+        auto& list = to->ranks[static_cast<size_t>(s)];
+        int size = from.sizes[static_cast<size_t>(s)];
+        if (&from != to)
+            std::copy_n(from.ranks[static_cast<size_t>(s)].begin(), size, list.begin());
+        const uint32_t add = C(x, s);
+        const auto& shorter = from.ranks[static_cast<size_t>(s) - 1];
+        const int shorterSize = from.sizes[static_cast<size_t>(s) - 1];
+        for (int i = 0; i < shorterSize; ++i)
+            list[static_cast<size_t>(size++)] = shorter[static_cast<size_t>(i)] + add;
+        to->sizes[static_cast<size_t>(s)] = size;
+    }
+    to->sizes[0] = 1;
+    to->ranks[0][0] = 0;
+}
+
+MatchCounts MultiPickScorer::Solve(const int64_t sums[4]) const {
+    // A draw sharing m reds holds C(m, k) of the candidate's k-subsets.
+    MatchCounts c;
+    c.six = static_cast<int>(sums[3]);
+    c.five = static_cast<int>(sums[2] - 6 * sums[3]);
+    c.four = static_cast<int>(sums[1] - 15 * int64_t{c.six} - 5 * int64_t{c.five});
+    c.three = static_cast<int>(sums[0] - 20 * int64_t{c.six} - 10 * int64_t{c.five} -
+                               4 * int64_t{c.four});
+    c.matched = c.six + c.five + c.four + c.three;
+    return c;
+}
+
+void MultiPickScorer::AddIrregular(const SixReds& reds, MatchCounts* counts) const {
+    for (const SixReds& draw : irregular_)
+        Tally(PairCount(draw, reds), counts);
+}
+
+MatchCounts MultiPickScorer::Score(const SixReds& reds) const {
+    MatchCounts counts;
+    if (!IsRegular(reds)) {
+        for (const StoredSsqDraw& d : draws_)
+            Tally(PairCount(d.reds, reds), &counts);
+        return counts;
+    }
+    SixReds sorted = reds;
+    std::sort(sorted.begin(), sorted.end());
+    Prefix a, b;
+    Prefix* from = &a;
+    Prefix* to = &b;
+    for (int red : sorted) {
+        Extend(*from, red, to);
+        std::swap(from, to);
+    }
+    counts = Solve(from->sums);
+    AddIrregular(sorted, &counts);
+    return counts;
+}
+
+int64_t CombinationCount(int n) {
+    if (n < SsqTicketReds) return 0;
+    int64_t c = 1;
+    for (int k = 1; k <= SsqTicketReds; ++k)
+        c = c * (n - SsqTicketReds + k) / k;
+    return c;
+}
+
+std::vector<MultiPickRecord> ScoreCombinations(const std::vector<int>& reds,
+                                               const MultiPickScorer& scorer) {
+    std::vector<MultiPickRecord> records;
+    if (reds.size() <= SsqTicketReds) return records;
+    // Untouched capacity costs address space only.
+    records.reserve(static_cast<size_t>(CombinationCount(static_cast<int>(reds.size()))));
+    scorer.ForEachCombination(reds, [&](const SixReds& combination, const MatchCounts& counts) {
+        if (counts.matched > 0) records.push_back(RecordOf(combination, counts));
+    });
+    return records;
+}
+
+int MatchHistory(const SixReds& reds, const std::vector<StoredSsqDraw>& draws, Messages* messages) {
+    StoreDeleteKey(Group, MultiPickMatchKey);
+    for (const StoredSsqDraw& d : draws) {
+        const int pairs = PairCount(d.reds, reds);
+        if (pairs < 3) continue;
+        HistoryMatchRecord record{};
+        record[0] = static_cast<float>(pairs);
+        record[1] = static_cast<float>(d.year);
+        record[2] = static_cast<float>(d.issue);
+        if (StoreAddRecord(Group, MultiPickMatchKey, HistoryMatchRecordValues, record.data()) !=
+            StoreOk) {
+            if (messages) messages->push_back({MultiPickErrorMessage});
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int MatchHistory(const SixReds& reds, Messages* messages) {
+    return MatchHistory(reds, ReadStoredSsqDraws(), messages);
+}
+
+int AppendMultiPickRecords(const std::vector<MultiPickRecord>& records) {
+    if (records.empty()) return StoreOk;
+    return StoreAddRecords(Group, MultiPickScratchKey, MultiPickRecordValues,
+                           static_cast<int>(records.size()), records.front().data());
+}
+
+Messages GenerateCombinations(const std::vector<int>& reds, const MultiPickScorer& scorer) {
+    Messages messages;
+    StoreDeleteKey(Group, MultiPickScratchKey);
+    if (reds.size() < SsqTicketReds) return messages;
+    const std::vector<StoredSsqDraw> draws = NewestFirst(scorer.Draws());
+    std::vector<MultiPickRecord> records = ScoreCombinations(reds, scorer);
+
+    // Every combination rebuilds the match list; only two of those rebuilds can be seen: the
+    // first one that writes a record (it fails if any does, ending the generation with nothing
+    // kept) and the last one, which stays in the store.
+    if (!records.empty()) {
+        SixReds first{};
+        for (size_t i = 0; i < SsqTicketReds; ++i)
+            first[i] = static_cast<int>(records.front()[i]);
+        if (MatchHistory(first, draws, &messages) != 0) return messages;
+    }
+    SixReds last{};
+    std::copy(reds.end() - SsqTicketReds, reds.end(), last.begin());
+    AppendMultiPickRecords(records); // a failed add is ignored, as record by record
+    std::vector<MultiPickRecord>().swap(records);
+    if (MatchHistory(last, draws, &messages) != 0) {
+        // The last combination would not have been added.
+        int n = CountMultiPickRecords();
+        MultiPickRecord stored{};
+        if (n > 0 && StoreGetRecord(Group, MultiPickScratchKey, n, stored.data()) == StoreOk &&
+            std::equal(last.begin(), last.end(), stored.begin(),
+                       [](int a, float b) { return static_cast<float>(a) == b; }))
+            StoreDeleteRecord(Group, MultiPickScratchKey, n);
+    }
+    return messages;
+}
+
+Messages GenerateCombinations(const std::vector<int>& reds) {
+    return GenerateCombinations(reds, MultiPickScorer(ReadStoredSsqDraws()));
+}
+
+void SaveFirstResult() {
+    StoreCopyKey(MultiPickScratchKey, MultiPickSavedKey);
+}
+
+void RestoreFirstResult() {
+    StoreCopyKey(MultiPickSavedKey, MultiPickScratchKey);
+}
+
+void DeleteMultiPickKeys() {
+    StoreDeleteKey(GroupOf(LotteryKind::Ssq), MultiPickSavedKey);
+    StoreDeleteKey(GroupOf(LotteryKind::Ssq), MultiPickScratchKey);
+    StoreDeleteKey(GroupOf(LotteryKind::Qxc), MultiPickSavedKey);
+    StoreDeleteKey(GroupOf(LotteryKind::Qxc), MultiPickScratchKey);
+}
+
+// ---- Range fields.
+
+const std::array<MultiPickFieldSpec, MultiPickFieldCount>& MultiPickFields() {
+    static const std::array<MultiPickFieldSpec, MultiPickFieldCount> fields{{
+        {1095, 0, 0, 100},
+        {1094, 2, 0, 1000},
+        {1098, 80, 0, 180},
+        {1097, 130, 0, 200},
+        {1100, 1, 1, 6},
+        {1107, 10, 0, 11},
+        {1108, 6, 0, 11},
+        {1105, 28, 5, 32},
+        {1106, 20, 5, 32},
+    }};
+    return fields;
+}
+
+MultiPickRanges::MultiPickRanges() {
+    for (size_t i = 0; i < MultiPickFieldCount; ++i)
+        values[i] = MultiPickFields()[i].defaultValue;
+}
+
+Messages ReadMultiPickRanges(const std::array<std::string, MultiPickFieldCount>& texts,
+                             MultiPickRanges* ranges) {
+    for (size_t i = 0; i < MultiPickFieldCount; ++i) {
+        const MultiPickFieldSpec& field = MultiPickFields()[i];
+        IntegerFieldCheck check = ValidateIntegerField(texts[i], field.minimum, field.maximum);
+        if (check.valid) {
+            ranges->values[i] = check.value;
+            continue;
+        }
+        // An out-of-range whole number is still taken.
+        if (check.messages.front().text != NotAnIntegerMessage)
+            ranges->values[i] = ReadLeadingInteger(texts[i]);
+        return check.messages;
+    }
+    return {};
+}
+
+// ---- Filters.
+
+namespace {
+
+// The fields behind a filter's bounds, in reading order, and which bound each one holds.
+struct BoundField {
+    MultiPickField field;
+    bool isMinimum;
+};
+
+std::vector<BoundField> BoundFields(MultiPickFilterKind kind) {
+    using F = MultiPickField;
+    switch (kind) {
+    case MultiPickFilterKind::Same4:
+        return {{F::Same4Min, true}, {F::Same4Max, false}};
+    case MultiPickFilterKind::Sum:
+        return {{F::SumMin, true}, {F::SumMax, false}};
+    case MultiPickFilterKind::OddCount:
+        return {{F::OddMin, true}};
+    case MultiPickFilterKind::Ac:
+        return {{F::AcMax, false}, {F::AcMin, true}};
+    case MultiPickFilterKind::Span:
+        return {{F::SpanMax, false}, {F::SpanMin, true}};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool FilterReadsRanges(MultiPickFilterKind kind) {
+    return !BoundFields(kind).empty();
+}
+
+MultiPickFilter FilterFromRanges(MultiPickFilterKind kind, const MultiPickRanges& ranges) {
+    MultiPickFilter filter{kind, 0, 0};
+    for (const BoundField& b : BoundFields(kind))
+        (b.isMinimum ? filter.minimum : filter.maximum) = ranges[b.field];
+    return filter;
+}
+
+Messages CheckFilterRange(const MultiPickFilter& filter) {
+    if (filter.minimum <= filter.maximum) return {};
+    switch (filter.kind) {
+    case MultiPickFilterKind::Sum:
+        return {{SumRangeMessage}};
+    case MultiPickFilterKind::Span:
+        return {{SpanRangeMessage}};
+    case MultiPickFilterKind::Ac:
+        return {{AcRangeMessage}};
+    default:
+        return {};
+    }
+}
+
+Messages CheckFilterFieldBounds(const MultiPickFilter& filter) {
+    for (const BoundField& b : BoundFields(filter.kind)) {
+        const MultiPickFieldSpec& field = MultiPickFields()[static_cast<size_t>(b.field)];
+        const int value = b.isMinimum ? filter.minimum : filter.maximum;
+        if (value < field.minimum || value > field.maximum)
+            return {{IntegerRangeMessage(field.minimum, field.maximum)}};
+    }
+    return {};
+}
+
+bool FilterKeeps(const MultiPickFilter& filter, const float* record) {
+    switch (filter.kind) {
+    case MultiPickFilterKind::NoSame6:
+        return TruncateValue(record[6]) < 1;
+    case MultiPickFilterKind::NoSame5:
+        return TruncateValue(record[7]) < 1;
+    case MultiPickFilterKind::Same4: {
+        const int four = TruncateValue(record[8]);
+        return filter.minimum <= four && four <= filter.maximum;
+    }
+    default:
+        break;
+    }
+    const FilterStats s = StatsOf(record);
+    switch (filter.kind) {
+    case MultiPickFilterKind::Sum:
+        return filter.minimum <= s.sum && s.sum <= filter.maximum;
+    case MultiPickFilterKind::OddCount:
+        return s.odd >= filter.minimum;
+    case MultiPickFilterKind::Consecutive:
+        return s.consecutive;
+    case MultiPickFilterKind::NoConsecutive:
+        return !s.consecutive;
+    case MultiPickFilterKind::Span:
+        return filter.minimum <= s.span && s.span <= filter.maximum;
+    case MultiPickFilterKind::Ac:
+        return filter.minimum <= s.ac && s.ac <= filter.maximum;
+    default:
+        return true;
+    }
+}
+
+FilterOutcome ApplyMultiPickFilter(const MultiPickFilter& filter) {
+    FilterOutcome outcome;
+    outcome.messages = CheckFilterRange(filter);
+    if (!outcome.messages.empty()) return outcome;
+    outcome.applied = true;
+    const int dropped =
+        StoreKeepRecords(Group, MultiPickScratchKey, [&filter](const float* values, int count) {
+            if (count == MultiPickRecordValues) return FilterKeeps(filter, values);
+            // A record of another width (a damaged file) is read as a zero-padded record.
+            MultiPickRecord padded{};
+            std::copy_n(values, std::min(count, MultiPickRecordValues), padded.begin());
+            return FilterKeeps(filter, padded.data());
+        });
+    outcome.dropped = dropped > 0 ? dropped : 0;
+    return outcome;
+}
+
+namespace {
+
+bool ParseBound(const std::string& text, int* value) {
+    if (text.empty() || text.size() > 10) return false;
+    size_t start = text[0] == '-' ? 1 : 0;
+    if (start == text.size() || text.size() - start > 9) return false;
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    *value = std::stoi(text);
+    return true;
+}
+
+} // namespace
+
+bool ParseMultiPickFilterSpec(const std::string& spec, MultiPickFilter* filter) {
+    using K = MultiPickFilterKind;
+    struct Name {
+        const char* text;
+        K kind;
+        int bounds; // 0, 1 (MIN) or 2 (MIN:MAX)
+    };
+    static const Name names[] = {
+        {"same6", K::NoSame6, 0},
+        {"same5", K::NoSame5, 0},
+        {"same4", K::Same4, 2},
+        {"sum", K::Sum, 2},
+        {"odd", K::OddCount, 1},
+        {"consecutive", K::Consecutive, 0},
+        {"noconsecutive", K::NoConsecutive, 0},
+        {"span", K::Span, 2},
+        {"ac", K::Ac, 2},
+    };
+    const size_t eq = spec.find('=');
+    const std::string name = spec.substr(0, eq);
+    for (const Name& n : names) {
+        if (name != n.text) continue;
+        MultiPickFilter parsed{n.kind, 0, 0};
+        if (n.bounds == 0) {
+            if (eq != std::string::npos) return false;
+        } else {
+            if (eq == std::string::npos) return false;
+            const std::string args = spec.substr(eq + 1);
+            const size_t colon = args.find(':');
+            if (n.bounds == 1) {
+                if (colon != std::string::npos || !ParseBound(args, &parsed.minimum)) return false;
+            } else {
+                if (colon == std::string::npos ||
+                    !ParseBound(args.substr(0, colon), &parsed.minimum) ||
+                    !ParseBound(args.substr(colon + 1), &parsed.maximum))
+                    return false;
+            }
+        }
+        *filter = parsed;
+        return true;
+    }
+    return false;
+}
+
+// ---- Results.
+
+const std::vector<ResultColumn>& MultiPickColumns() {
+    static const std::vector<ResultColumn> columns{
+        {"编号", 60},  {"红球1---红球6", 200}, {"6频率", 60}, {"5频率", 60},
+        {"4频率", 60}, {"3频率", 60},          {"和值", 60}};
+    return columns;
+}
+
+std::vector<std::string> MultiPickHeadings() {
+    std::vector<std::string> headings;
+    for (const ResultColumn& column : MultiPickColumns())
+        headings.push_back(column.heading);
+    return headings;
+}
+
+std::vector<std::string> MultiPickRowCells(int row, const float* record) {
+    std::vector<std::string> cells{Decimal(row)};
+    std::string reds;
+    int sum = 0;
+    for (int v = 0; v < SsqTicketReds; ++v) {
+        const int red = TruncateValue(record[v]);
+        if (v) reds += ", ";
+        reds += Decimal(red);
+        sum += red;
+    }
+    cells.push_back(reds);
+    for (int v = 6; v <= 9; ++v)
+        cells.push_back(Decimal(TruncateValue(record[v])));
+    cells.push_back(Decimal(sum));
+    return cells;
+}
+
+int CountMultiPickRecords() {
+    int n = 0;
+    return StoreCountRecords(Group, MultiPickScratchKey, &n) == StoreOk && n > 0 ? n : 0;
+}
+
+std::string MultiPickResultText() {
+    const int n = CountMultiPickRecords();
+    std::string text;
+    text.reserve(static_cast<size_t>(n) * 34 + 128);
+    text += FileHeadLine1;
+    text += "\r\n";
+    text += FileHeadLine2;
+    text += "\r\n";
+    char line[160];
+    for (int i = 1; i <= n; ++i) {
+        float values[MultiPickRecordValues] = {};
+        const float* record = StorePeekRecord(Group, MultiPickScratchKey, i, MultiPickRecordValues);
+        if (!record && StoreGetRecord(Group, MultiPickScratchKey, i, values) == StoreOk)
+            record = values; // never for generated records; a loaded one may be narrower
+        if (!record) record = values;
+        int used = std::snprintf(line, sizeof line, "(%d): ", i);
+        for (int v = 0; v < SsqTicketReds; ++v) {
+            const int red = TruncateValue(record[v]);
+            used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used),
+                                  red < 10 ? "0%d  " : "%d  ", red);
+        }
+        text.append(line, static_cast<size_t>(used));
+        text += "\r\n";
+    }
+    text += FileEndLine;
+    text += "\r\n";
+    return text;
+}
+
+Messages CheckResultsToSave() {
+    if (CountMultiPickRecords() == 0) return {{MultiPickNothingToSaveMessage}};
+    return {};
+}
+
+Messages WriteMultiPickResults(const std::string& path) {
+    const std::optional<std::string> bytes = Utf8ToGbk(MultiPickResultText());
+    if (!bytes || path.empty()) return {{MultiPickOpenFailedMessage}};
+    // Written beside the target and renamed over it once whole, so a failed save leaves an
+    // existing file as it was.
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return {{MultiPickOpenFailedMessage}};
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    size_t done = 0;
+    while (ok && done < bytes->size()) {
+        const ssize_t n = write(fd, bytes->data() + done, bytes->size() - done);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return {{MultiPickOpenFailedMessage}};
+    }
+    return {{MultiPickSavedMessage}};
+}
+
+Messages PickDrawFromResultRow(int row) {
+    if (row < 0 || row == std::numeric_limits<int>::max()) return {{MultiPickRowErrorMessage}};
+    const float* record =
+        StorePeekRecord(Group, MultiPickScratchKey, row + 1, MultiPickRecordValues);
+    if (!record) return {{MultiPickRowErrorMessage}};
+    auto& pick = State().SsqPickDraw;
+    for (size_t v = 0; v < MultiPickRecordValues; ++v)
+        pick[v] = TruncateValue(record[v]);
+    return {};
+}

@@ -1,0 +1,147 @@
+// vantoric-cli multipick: the multi-pick of chosen reds, its filters and its result file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/MultiPick.h"
+#include "cli/Cli.h"
+#include "store/RecordStore.h"
+
+namespace {
+
+bool ParseRed(const std::string& text, int* value) {
+    if (text.empty() || text.size() > 2) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    *value = std::stoi(text);
+    return *value >= 1 && *value <= SsqRedCount;
+}
+
+// Distinct reds of 1..33, returned ascending as the boxes give them.
+bool ParseReds(const std::string& text, std::vector<int>* reds) {
+    std::array<bool, SsqRedCount> ticked{};
+    size_t begin = 0;
+    while (true) {
+        const size_t end = text.find(',', begin);
+        int red = 0;
+        if (!ParseRed(text.substr(begin, end == std::string::npos ? end : end - begin), &red))
+            return false;
+        if (ticked[static_cast<size_t>(red) - 1]) return false;
+        ticked[static_cast<size_t>(red) - 1] = true;
+        if (end == std::string::npos) break;
+        begin = end + 1;
+    }
+    reds->clear();
+    for (int n = 1; n <= SsqRedCount; ++n)
+        if (ticked[static_cast<size_t>(n) - 1]) reds->push_back(n);
+    return true;
+}
+
+void PrintRow(const std::vector<std::string>& cells) {
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += '\t';
+        line += cells[i];
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void PrintTable() {
+    PrintRow(MultiPickHeadings());
+    const int n = CountMultiPickRecords();
+    for (int i = 1; i <= n; ++i) {
+        const float* record = StorePeekRecord(GroupOf(LotteryKind::Ssq), MultiPickScratchKey, i,
+                                              MultiPickRecordValues);
+        if (record) PrintRow(MultiPickRowCells(i - 1, record));
+    }
+}
+
+void PrintSummary() {
+    const int n = CountMultiPickRecords();
+    long long sums[4] = {0, 0, 0, 0};
+    for (int i = 1; i <= n; ++i) {
+        const float* record = StorePeekRecord(GroupOf(LotteryKind::Ssq), MultiPickScratchKey, i,
+                                              MultiPickRecordValues);
+        if (!record) continue;
+        for (int v = 0; v < 4; ++v)
+            sums[v] += TruncateValue(record[6 + v]);
+    }
+    std::printf("rows %d six %lld five %lld four %lld three %lld\n", n, sums[0], sums[1], sums[2],
+                sums[3]);
+}
+
+int Run(const std::string& storePath, const std::vector<std::string>& args) {
+    std::vector<int> reds;
+    bool haveReds = false;
+    bool summary = false;
+    std::string savePath;
+    bool save = false;
+    std::vector<MultiPickFilter> filters;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--summary") {
+            summary = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return CliExitUsage;
+        const std::string& value = args[++i];
+        if (a == "--reds") {
+            if (haveReds) return CliExitUsage;
+            // Any number of valid reds parses; too few is the dialog's message, not a usage error.
+            if (!ParseReds(value, &reds)) return CliExitUsage;
+            haveReds = true;
+        } else if (a == "--filter") {
+            MultiPickFilter filter;
+            if (!ParseMultiPickFilterSpec(value, &filter)) return CliExitUsage;
+            filters.push_back(filter);
+        } else if (a == "--save") {
+            if (save || value.empty()) return CliExitUsage;
+            savePath = value;
+            save = true;
+        } else {
+            return CliExitUsage;
+        }
+    }
+    if (!haveReds) return CliExitUsage;
+
+    if (static_cast<int>(reds.size()) <= SsqTicketReds) {
+        CliPrintMessages({{MultiPickTooFewRedsMessage}});
+        return CliExitFailure;
+    }
+    if (!CliLoadStore(storePath)) return CliExitFailure;
+
+    int status = CliExitOk;
+    Messages messages = GenerateCombinations(reds);
+    SaveFirstResult();
+    if (!messages.empty()) status = CliExitFailure;
+    CliPrintMessages(messages);
+
+    for (const MultiPickFilter& filter : filters) {
+        // A bound the field would not accept stops the filter, as a field message does.
+        Messages refused = CheckFilterFieldBounds(filter);
+        if (refused.empty()) refused = ApplyMultiPickFilter(filter).messages;
+        if (!refused.empty()) status = CliExitFailure;
+        CliPrintMessages(refused);
+    }
+
+    if (summary)
+        PrintSummary();
+    else
+        PrintTable();
+
+    if (save) {
+        Messages saved = CheckResultsToSave();
+        if (saved.empty()) saved = WriteMultiPickResults(savePath);
+        if (saved.empty() || saved.front().text != MultiPickSavedMessage) status = CliExitFailure;
+        CliPrintMessages(saved);
+    }
+    std::fflush(stdout);
+    CliFinish(storePath);
+    return status;
+}
+
+CliRegistrar registrar({"multipick",
+                        "multipick --reds LIST [--filter SPEC]... [--save FILE] [--summary]", Run});
+
+} // namespace
