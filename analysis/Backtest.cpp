@@ -34,37 +34,47 @@ constexpr int ProgressStride = 1 << 16; // combinations between two cancel check
 
 class Walk {
   public:
-    Walk(BacktestScorer& scorer, const BacktestKeep& keep, const BacktestProgress& progress)
-        : scorer_(scorer), keep_(keep), progress_(progress) {}
+    Walk(const std::vector<MultiPickFilter>& filters, const BacktestProgress& progress)
+        : filters_(filters), progress_(progress) {}
 
-    bool Survives(const BacktestReds& reds) const {
-        const BacktestCounts counts = scorer_.Score(reds);
-        if (counts[0] + counts[1] + counts[2] + counts[3] < 1) return false;
-        return !keep_ || keep_(reds, counts);
+    MultiPickScorer& scorer() { return scorer_; }
+
+    bool Keeps(const SixReds& reds, const MatchCounts& counts) const {
+        if (counts.matched < 1) return false;
+        MultiPickRecord record{};
+        for (std::size_t i = 0; i < reds.size(); ++i)
+            record[i] = static_cast<float>(reds[i]);
+        record[6] = static_cast<float>(counts.six);
+        record[7] = static_cast<float>(counts.five);
+        record[8] = static_cast<float>(counts.four);
+        record[9] = static_cast<float>(counts.three);
+        for (const MultiPickFilter& filter : filters_)
+            if (!FilterKeeps(filter, record.data())) return false;
+        return true;
     }
+    bool Survives(const SixReds& reds) const { return Keeps(reds, scorer_.Score(reds)); }
 
     // Survivors among every combination of the chosen reds; false when cancelled.
     bool CountAll(const std::vector<int>& reds, std::int64_t* survivors) {
         std::int64_t count = 0;
         bool going = true;
         int sinceCheck = 0;
-        BacktestReds combination{};
-        ForEachSubset(reds, 6, [&](const std::vector<int>& picked) {
-            if (!going) return;
-            std::copy(picked.begin(), picked.end(), combination.begin());
-            if (Survives(combination)) ++count;
-            if (++sinceCheck == ProgressStride) {
-                sinceCheck = 0;
-                going = StillGoing();
-            }
-        });
+        scorer_.ForEachCombination(reds,
+                                   [&](const SixReds& combination, const MatchCounts& counts) {
+                                       if (!going) return;
+                                       if (Keeps(combination, counts)) ++count;
+                                       if (++sinceCheck == ProgressStride) {
+                                           sinceCheck = 0;
+                                           going = StillGoing();
+                                       }
+                                   });
         *survivors = count;
         return going;
     }
 
     // Adds `draw` to the history and returns the change in the number of survivors, found from
     // the combinations sharing three or more reds with it.
-    std::int64_t AddDraw(const BacktestDraw& draw, const std::vector<int>& reds) {
+    std::int64_t AddDraw(const StoredSsqDraw& draw, const std::vector<int>& reds) {
         std::vector<int> shared;
         std::vector<int> others;
         for (int red : reds)
@@ -75,7 +85,7 @@ class Walk {
         for (int m = 3; m <= std::min<int>(6, static_cast<int>(shared.size())); ++m) {
             ForEachSubset(shared, m, [&](const std::vector<int>& fromShared) {
                 ForEachSubset(others, 6 - m, [&](const std::vector<int>& fromOthers) {
-                    BacktestReds combination{};
+                    SixReds combination{};
                     std::merge(fromShared.begin(), fromShared.end(), fromOthers.begin(),
                                fromOthers.end(), combination.begin());
                     affected_.push_back(combination);
@@ -100,10 +110,10 @@ class Walk {
     bool StillGoing() const { return !progress_ || progress_(done_, total_, drawId_); }
 
   private:
-    BacktestScorer& scorer_;
-    const BacktestKeep& keep_;
+    MultiPickScorer scorer_;
+    const std::vector<MultiPickFilter>& filters_;
     const BacktestProgress& progress_;
-    std::vector<BacktestReds> affected_;
+    std::vector<SixReds> affected_;
     std::vector<char> before_;
     int done_ = 0;
     int total_ = 0;
@@ -111,8 +121,8 @@ class Walk {
 };
 
 // The draw's reds as a combination of the chosen reds, or false when they are not one.
-bool AsCombination(const BacktestDraw& draw, const std::vector<int>& reds, BacktestReds* out) {
-    BacktestReds sorted = draw.reds;
+bool AsCombination(const StoredSsqDraw& draw, const std::vector<int>& reds, SixReds* out) {
+    SixReds sorted = draw.reds;
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
     for (int red : sorted)
@@ -123,21 +133,9 @@ bool AsCombination(const BacktestDraw& draw, const std::vector<int>& reds, Backt
 
 } // namespace
 
-std::vector<BacktestDraw> ReadBacktestHistory() {
-    std::vector<BacktestDraw> draws;
-    for (int year = SsqFirstYear; year <= LastYear; ++year) {
-        for (int issue = 1; issue <= HighestScannedIssue; ++issue) {
-            DrawRecord slot{};
-            if (!ReadDraw(LotteryKind::Ssq, year, issue, slot.data())) continue;
-            if (!(slot[0] > 0.0f && slot[1] > 0.0f && slot[2] > 0.0f)) continue;
-            BacktestDraw draw;
-            draw.year = year;
-            draw.issue = issue;
-            for (std::size_t i = 0; i < draw.reds.size(); ++i)
-                draw.reds[i] = TruncateValue(slot[i]);
-            draws.push_back(draw);
-        }
-    }
+std::vector<StoredSsqDraw> ReadBacktestHistory() {
+    std::vector<StoredSsqDraw> draws = ReadStoredSsqDraws();
+    std::reverse(draws.begin(), draws.end());
     return draws;
 }
 
@@ -176,28 +174,28 @@ std::string BacktestSummaryLine(const BacktestSummary& summary) {
     return text;
 }
 
-BacktestRun RunBacktest(const std::vector<BacktestDraw>& history, int last,
-                        const std::vector<int>& reds, BacktestScorer& scorer,
-                        const BacktestKeep& keep, const BacktestProgress& progress) {
+BacktestRun RunBacktest(const std::vector<StoredSsqDraw>& history, int last,
+                        const std::vector<int>& reds, const std::vector<MultiPickFilter>& filters,
+                        const BacktestProgress& progress) {
     BacktestRun run;
     const std::size_t first = FirstTestedDraw(history.size(), last);
     const int total = static_cast<int>(history.size() - first);
     if (total == 0) return run;
-    Walk walk(scorer, keep, progress);
+    Walk walk(filters, progress);
     walk.SetProgress(0, total, DrawId(history[first].year, history[first].issue));
     if (!walk.StillGoing()) {
         run.cancelled = true;
         return run;
     }
     for (std::size_t k = 0; k < first; ++k)
-        scorer.AddDraw(history[k]);
+        walk.scorer().AddDraw(history[k]);
     std::int64_t survivors = 0;
     if (!walk.CountAll(reds, &survivors)) {
         run.cancelled = true;
         return run;
     }
     for (std::size_t k = first; k < history.size(); ++k) {
-        const BacktestDraw& draw = history[k];
+        const StoredSsqDraw& draw = history[k];
         const int done = static_cast<int>(k - first);
         walk.SetProgress(done, total, DrawId(draw.year, draw.issue));
         if (done > 0 && !walk.StillGoing()) {
@@ -206,7 +204,7 @@ BacktestRun RunBacktest(const std::vector<BacktestDraw>& history, int last,
         }
         BacktestRow row;
         row.drawId = DrawId(draw.year, draw.issue);
-        BacktestReds own{};
+        SixReds own{};
         row.kept = AsCombination(draw, reds, &own) && walk.Survives(own);
         row.remaining = survivors;
         run.rows.push_back(row);

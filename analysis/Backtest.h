@@ -11,14 +11,10 @@
 #include <string>
 #include <vector>
 
-struct BacktestDraw {
-    int year = 0;
-    int issue = 0;
-    std::array<int, 6> reds{}; // values 0..5 of the slot, truncated
-};
+#include "analysis/MultiPick.h"
 
-// Every stored draw (years 2003..2010, issues 1..160, values 0, 1 and 2 above 0), oldest first.
-std::vector<BacktestDraw> ReadBacktestHistory();
+// Every stored draw as the multi-pick counts them, oldest first.
+std::vector<StoredSsqDraw> ReadBacktestHistory();
 
 // Index of the first tested draw when the newest `last` of `stored` draws are tested; a `last`
 // beyond the stored count tests them all.
@@ -56,31 +52,16 @@ std::string BacktestProgressText(int done, int total, int drawId);
 // backtest. Returning false stops the run.
 using BacktestProgress = std::function<bool(int done, int total, int drawId)>;
 
-// Draws of the history sharing all six, exactly five, four and three reds with a combination.
-using BacktestCounts = std::array<int, 4>;
-using BacktestReds = std::array<int, 6>; // ascending
-
-// The history side of the scoring: starts empty, takes the draws oldest first.
-class BacktestScorer {
-  public:
-    virtual ~BacktestScorer() = default;
-    virtual void AddDraw(const BacktestDraw& draw) = 0;
-    virtual BacktestCounts Score(const BacktestReds& reds) const = 0;
-};
-
-// The filters: true when a combination with these counts stays.
-using BacktestKeep = std::function<bool(const BacktestReds& reds, const BacktestCounts& counts)>;
-
 struct BacktestRun {
     std::vector<BacktestRow> rows; // oldest tested draw first; the finished ones when cancelled
     bool cancelled = false;
 };
 
 // Tests the newest `last` draws of `history` (oldest first, as ReadBacktestHistory gives it)
-// with the combinations of `reds` (ascending, distinct, 1..33). `scorer` must be empty.
-// Instead of scoring every combination per draw, the count of survivors is carried from draw to
-// draw: adding a draw to the history can change only the combinations sharing three or more
-// reds with it.
-BacktestRun RunBacktest(const std::vector<BacktestDraw>& history, int last,
-                        const std::vector<int>& reds, BacktestScorer& scorer,
-                        const BacktestKeep& keep, const BacktestProgress& progress);
+// with the combinations of `reds` (ascending, distinct, 1..33) and the filters applied in order
+// (their range checks already passed). Instead of generating again per draw, the scorer takes
+// one draw at a time and the survivor count is carried along: adding a draw can change only the
+// combinations sharing three or more reds with it.
+BacktestRun RunBacktest(const std::vector<StoredSsqDraw>& history, int last,
+                        const std::vector<int>& reds, const std::vector<MultiPickFilter>& filters,
+                        const BacktestProgress& progress);

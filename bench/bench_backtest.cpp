@@ -16,8 +16,8 @@
 
 namespace {
 
-const std::vector<BacktestDraw>& RealHistory() {
-    static const std::vector<BacktestDraw> history = [] {
+const std::vector<StoredSsqDraw>& RealHistory() {
+    static const std::vector<StoredSsqDraw> history = [] {
         StoreReset();
         StoreInit();
         StoreAddGroup("ShuangSeQiu");
@@ -38,7 +38,7 @@ const std::vector<BacktestDraw>& RealHistory() {
 // Every combination compared with every draw: the four counts by popcount of the red masks.
 void BM_BruteForcePass(benchmark::State& state) {
     std::vector<std::uint64_t> masks;
-    for (const BacktestDraw& draw : RealHistory()) {
+    for (const StoredSsqDraw& draw : RealHistory()) {
         std::uint64_t mask = 0;
         for (int red : draw.reds)
             mask |= std::uint64_t{1} << red;
@@ -67,6 +67,29 @@ void BM_BruteForcePass(benchmark::State& state) {
     state.counters["entered"] = static_cast<double>(entered);
 }
 BENCHMARK(BM_BruteForcePass)->Unit(benchmark::kMillisecond);
+
+// The last 100 draws over all 33 reds with three filters.
+void BM_Backtest(benchmark::State& state) {
+    std::vector<MultiPickFilter> filters;
+    for (const char* spec : {"same5", "sum=80:130", "ac=6:10"}) {
+        MultiPickFilter filter;
+        if (!ParseMultiPickFilterSpec(spec, &filter)) std::exit(1);
+        filters.push_back(filter);
+    }
+    std::vector<int> reds;
+    for (int n = 1; n <= 33; ++n)
+        reds.push_back(n);
+    BacktestRun run;
+    for (auto _ : state) {
+        run = RunBacktest(RealHistory(), 100, reds, filters, nullptr);
+        benchmark::DoNotOptimize(run);
+    }
+    const BacktestSummary summary = SummariseBacktest(run.rows);
+    state.counters["draws"] = summary.draws;
+    state.counters["kept"] = summary.kept;
+    state.counters["meanRemaining"] = summary.meanRemaining;
+}
+BENCHMARK(BM_Backtest)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
