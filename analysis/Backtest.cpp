@@ -30,6 +30,15 @@ template <typename Visit> void ForEachSubset(const std::vector<int>& from, int k
     }
 }
 
+bool IsSixDistinctReds(const SixReds& reds) {
+    std::uint64_t seen = 0;
+    for (int red : reds) {
+        if (red < 1 || red > SsqRedCount || (seen >> red & 1)) return false;
+        seen |= std::uint64_t{1} << red;
+    }
+    return true;
+}
+
 constexpr int ProgressStride = 1 << 16; // combinations between two cancel checks
 
 class Walk {
@@ -72,34 +81,43 @@ class Walk {
         return going;
     }
 
-    // Adds `draw` to the history and returns the change in the number of survivors, found from
-    // the combinations sharing three or more reds with it.
-    std::int64_t AddDraw(const StoredSsqDraw& draw, const std::vector<int>& reds) {
+    // Adds `draw` to the history and carries the survivor count over; false when cancelled.
+    bool AddDraw(const StoredSsqDraw& draw, const std::vector<int>& reds, std::int64_t* survivors) {
+        if (!IsSixDistinctReds(draw.reds)) {
+            // Its pair counts reach beyond the combinations sharing three reds: count afresh.
+            scorer_.AddDraw(draw);
+            return CountAll(reds, survivors);
+        }
+        // Only the combinations sharing three or more reds with the draw change, each by one
+        // more draw sharing exactly that many.
         std::vector<int> shared;
         std::vector<int> others;
         for (int red : reds)
             (std::find(draw.reds.begin(), draw.reds.end(), red) != draw.reds.end() ? shared
                                                                                    : others)
                 .push_back(red);
-        affected_.clear();
+        std::int64_t change = 0;
         for (int m = 3; m <= std::min<int>(6, static_cast<int>(shared.size())); ++m) {
             ForEachSubset(shared, m, [&](const std::vector<int>& fromShared) {
                 ForEachSubset(others, 6 - m, [&](const std::vector<int>& fromOthers) {
                     SixReds combination{};
                     std::merge(fromShared.begin(), fromShared.end(), fromOthers.begin(),
                                fromOthers.end(), combination.begin());
-                    affected_.push_back(combination);
+                    MatchCounts counts = scorer_.Score(combination);
+                    const bool before = Keeps(combination, counts);
+                    ++(m == 6   ? counts.six
+                       : m == 5 ? counts.five
+                       : m == 4 ? counts.four
+                                : counts.three);
+                    ++counts.matched;
+                    change +=
+                        static_cast<int>(Keeps(combination, counts)) - static_cast<int>(before);
                 });
             });
         }
-        before_.resize(affected_.size());
-        for (std::size_t i = 0; i < affected_.size(); ++i)
-            before_[i] = Survives(affected_[i]);
         scorer_.AddDraw(draw);
-        std::int64_t change = 0;
-        for (std::size_t i = 0; i < affected_.size(); ++i)
-            change += static_cast<int>(Survives(affected_[i])) - static_cast<int>(before_[i]);
-        return change;
+        *survivors += change;
+        return true;
     }
 
     void SetProgress(int done, int total, int drawId) {
@@ -113,8 +131,6 @@ class Walk {
     MultiPickScorer scorer_;
     const std::vector<MultiPickFilter>& filters_;
     const BacktestProgress& progress_;
-    std::vector<SixReds> affected_;
-    std::vector<char> before_;
     int done_ = 0;
     int total_ = 0;
     int drawId_ = 0;
@@ -208,7 +224,10 @@ BacktestRun RunBacktest(const std::vector<StoredSsqDraw>& history, int last,
         row.kept = AsCombination(draw, reds, &own) && walk.Survives(own);
         row.remaining = survivors;
         run.rows.push_back(row);
-        if (k + 1 < history.size()) survivors += walk.AddDraw(draw, reds);
+        if (k + 1 < history.size() && !walk.AddDraw(draw, reds, &survivors)) {
+            run.cancelled = true;
+            return run;
+        }
     }
     return run;
 }
