@@ -115,50 +115,59 @@ std::vector<StoredSsqDraw> NewestFirst(std::vector<StoredSsqDraw> draws) {
     return draws;
 }
 
-// The statistics the filters test. Whole reds (always so in generated records) take an integer
-// path; anything else goes through the history's own statistics.
-struct FilterStats {
-    int sum;
-    int odd;
-    bool consecutive;
-    int span;
-    int ac;
-};
-
-FilterStats StatsOf(const float* record) {
+// The statistic a filter tests, by the history's rules. Generated records hold whole, ascending
+// reds and take an integer path; anything else goes through the history's own statistics.
+int FilterStatistic(MultiPickFilterKind kind, const float* record) {
     int r[SsqTicketReds];
-    bool whole = true;
-    for (int k = 0; k < SsqTicketReds; ++k) {
+    bool plain = true;
+    for (int k = 0; k < SsqTicketReds && plain; ++k) {
         const float x = record[k];
-        if (!(std::fabs(x) < 1048576.0f) || x != std::trunc(x)) {
-            whole = false;
-            break;
-        }
-        r[k] = static_cast<int>(x);
+        plain = x >= 0.0f && x <= 63.0f && x == static_cast<float>(static_cast<int>(x)) &&
+                (k == 0 || x >= record[k - 1]);
+        r[k] = plain ? static_cast<int>(x) : 0;
     }
-    if (!whole) {
+    if (!plain) {
         const SsqRedStats s = ComputeSsqRedStats(record);
-        return {s.Int(SsqRedStats::RedSum), s.Int(SsqRedStats::OddCount),
-                s.Int(SsqRedStats::ConsecutivePairs) >= 1, s.Int(SsqRedStats::Span),
-                s.Int(SsqRedStats::AcValue)};
+        switch (kind) {
+        case MultiPickFilterKind::Sum:
+            return s.Int(SsqRedStats::RedSum);
+        case MultiPickFilterKind::OddCount:
+            return s.Int(SsqRedStats::OddCount);
+        case MultiPickFilterKind::Span:
+            return s.Int(SsqRedStats::Span);
+        case MultiPickFilterKind::Ac:
+            return s.Int(SsqRedStats::AcValue);
+        default:
+            return s.Int(SsqRedStats::ConsecutivePairs);
+        }
     }
-    FilterStats s{0, 0, false, r[5] - r[0], 0};
-    for (int k = 0; k < SsqTicketReds; ++k) {
-        s.sum += r[k];
-        if (r[k] % 2 != 0) ++s.odd;
-        if (k > 0 && r[k] - r[k - 1] == 1) s.consecutive = true;
+    int value = 0;
+    switch (kind) {
+    case MultiPickFilterKind::Sum:
+        for (int x : r)
+            value += x;
+        return value;
+    case MultiPickFilterKind::OddCount:
+        for (int x : r)
+            value += x & 1;
+        return value;
+    case MultiPickFilterKind::Span:
+        return r[5] - r[0];
+    case MultiPickFilterKind::Ac: {
+        // 15 minus the pairs of equal differences: each difference met again costs as many as
+        // were met before it.
+        uint8_t seen[64] = {};
+        int n = 15;
+        for (int i = 0; i < SsqTicketReds; ++i)
+            for (int j = i + 1; j < SsqTicketReds; ++j)
+                n -= seen[r[j] - r[i]]++;
+        return n - 5 < 0 ? 0 : n - 5;
     }
-    int d[15];
-    int m = 0;
-    for (int i = 0; i < SsqTicketReds; ++i)
-        for (int j = i + 1; j < SsqTicketReds; ++j)
-            d[m++] = r[j] - r[i];
-    int n = 15;
-    for (int p = 0; p < 15; ++p)
-        for (int q = p + 1; q < 15; ++q)
-            if (d[p] == d[q]) --n;
-    s.ac = n - 5 < 0 ? 0 : n - 5;
-    return s;
+    default:
+        for (int k = 1; k < SsqTicketReds; ++k)
+            value += r[k] - r[k - 1] == 1;
+        return value;
+    }
 }
 
 } // namespace
@@ -257,6 +266,47 @@ void MultiPickScorer::Extend(const Prefix& from, int red, Prefix* to) const {
     }
     to->sizes[0] = 1;
     to->ranks[0][0] = 0;
+}
+
+void MultiPickScorer::ScoreLastReds(const Prefix& prefix, const int* lastReds, int count,
+                                    MatchCounts* out) const {
+    // The subsets that hold the last red: 10 pairs, 10 triples, 5 quadruples and the five reds
+    // of the prefix, each completed by it.
+    const auto& pairs = prefix.ranks[2];
+    const auto& triples = prefix.ranks[3];
+    const auto& quads = prefix.ranks[4];
+    const uint32_t five = prefix.ranks[5][0];
+    const uint16_t* c3 = count3_.data();
+    const uint16_t* c4 = count4_.data();
+    const uint16_t* c5 = count5_.data();
+    const uint16_t* c6 = count6_.data();
+    for (int i = 0; i < count; ++i) {
+        const int x = lastReds[i] - 1;
+        const uint32_t a3 = C(x, 3), a4 = C(x, 4), a5 = C(x, 5), a6 = C(x, 6);
+        int64_t sums[4] = {prefix.sums[0], prefix.sums[1], prefix.sums[2], prefix.sums[3]};
+        int s3 = 0, s4 = 0;
+        for (int k = 0; k < 10; ++k) {
+            s3 += c3[pairs[static_cast<size_t>(k)] + a3];
+            s4 += c4[triples[static_cast<size_t>(k)] + a4];
+        }
+        int s5 = 0;
+        for (int k = 0; k < 5; ++k)
+            s5 += c5[quads[static_cast<size_t>(k)] + a5];
+        sums[0] += s3;
+        sums[1] += s4;
+        sums[2] += s5;
+        sums[3] += c6[five + a6];
+        out[i] = Solve(sums);
+    }
+    if (irregular_.empty()) return;
+    SixReds combination{};
+    // The prefix's reds are its singletons' ranks plus one.
+    for (size_t k = 0; k < SsqTicketReds - 1; ++k)
+        combination[k] = static_cast<int>(prefix.ranks[1][k]) + 1;
+    for (int i = 0; i < count; ++i) {
+        combination[SsqTicketReds - 1] = lastReds[i];
+        AddIrregular(combination, &out[i]);
+    }
 }
 
 MatchCounts MultiPickScorer::Solve(const int64_t sums[4]) const {
@@ -513,22 +563,16 @@ bool FilterKeeps(const MultiPickFilter& filter, const float* record) {
     default:
         break;
     }
-    const FilterStats s = StatsOf(record);
+    const int value = FilterStatistic(filter.kind, record);
     switch (filter.kind) {
-    case MultiPickFilterKind::Sum:
-        return filter.minimum <= s.sum && s.sum <= filter.maximum;
     case MultiPickFilterKind::OddCount:
-        return s.odd >= filter.minimum;
+        return value >= filter.minimum;
     case MultiPickFilterKind::Consecutive:
-        return s.consecutive;
+        return value >= 1;
     case MultiPickFilterKind::NoConsecutive:
-        return !s.consecutive;
-    case MultiPickFilterKind::Span:
-        return filter.minimum <= s.span && s.span <= filter.maximum;
-    case MultiPickFilterKind::Ac:
-        return filter.minimum <= s.ac && s.ac <= filter.maximum;
+        return value < 1;
     default:
-        return true;
+        return filter.minimum <= value && value <= filter.maximum;
     }
 }
 
@@ -663,8 +707,15 @@ std::string MultiPickResultText() {
         int used = std::snprintf(line, sizeof line, "(%d): ", i);
         for (int v = 0; v < SsqTicketReds; ++v) {
             const int red = TruncateValue(record[v]);
-            used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used),
-                                  red < 10 ? "0%d  " : "%d  ", red);
+            if (red >= 0 && red < 100) {
+                line[used++] = static_cast<char>('0' + red / 10);
+                line[used++] = static_cast<char>('0' + red % 10);
+                line[used++] = ' ';
+                line[used++] = ' ';
+            } else {
+                used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used),
+                                      red < 10 ? "0%d  " : "%d  ", red);
+            }
         }
         text.append(line, static_cast<size_t>(used));
         text += "\r\n";

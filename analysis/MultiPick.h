@@ -91,6 +91,9 @@ class MultiPickScorer {
   private:
     struct Prefix; // subset ranks and partial sums of the chosen reds so far
     void Extend(const Prefix& from, int red, Prefix* to) const;
+    // Counts of the five chosen reds of `prefix` completed by each of lastReds[0..count).
+    void ScoreLastReds(const Prefix& prefix, const int* lastReds, int count,
+                       MatchCounts* out) const;
     MatchCounts Solve(const int64_t sums[4]) const;
     void AddIrregular(const SixReds& reds, MatchCounts* counts) const;
 
@@ -238,30 +241,36 @@ template <typename Visit>
 void MultiPickScorer::ForEachCombination(const std::vector<int>& reds, Visit&& visit) const {
     const int n = static_cast<int>(reds.size());
     if (n < SsqTicketReds) return;
-    std::array<Prefix, SsqTicketReds> levels{};
-    std::array<int, SsqTicketReds> at{};
+    constexpr int Head = SsqTicketReds - 1; // the last red is scored in one call per prefix
+    std::array<Prefix, Head> levels{};
+    std::array<int, Head> at{};
+    std::array<MatchCounts, SsqRedCount> last{};
     SixReds combination{};
-    // Iterative depth-first walk over positions; levels[d] holds the first d + 1 reds.
     int depth = 0;
     at[0] = 0;
     while (depth >= 0) {
-        if (at[static_cast<size_t>(depth)] > n - SsqTicketReds + depth) {
+        const size_t d = static_cast<size_t>(depth);
+        if (at[d] > n - SsqTicketReds + depth) {
             --depth;
             if (depth >= 0) ++at[static_cast<size_t>(depth)];
             continue;
         }
-        const int red = reds[static_cast<size_t>(at[static_cast<size_t>(depth)])];
-        combination[static_cast<size_t>(depth)] = red;
-        Extend(depth == 0 ? Prefix{} : levels[static_cast<size_t>(depth) - 1], red,
-               &levels[static_cast<size_t>(depth)]);
-        if (depth == SsqTicketReds - 1) {
-            MatchCounts counts = Solve(levels[SsqTicketReds - 1].sums);
-            if (!irregular_.empty()) AddIrregular(combination, &counts);
-            visit(combination, counts);
-            ++at[static_cast<size_t>(depth)];
-        } else {
+        const int red = reds[static_cast<size_t>(at[d])];
+        combination[d] = red;
+        Extend(depth == 0 ? Prefix{} : levels[d - 1], red, &levels[d]);
+        if (depth + 1 < Head) {
             ++depth;
-            at[static_cast<size_t>(depth)] = at[static_cast<size_t>(depth) - 1] + 1;
+            at[d + 1] = at[d] + 1;
+            continue;
         }
+        const int first = at[d] + 1;
+        const int count = n - first;
+        ScoreLastReds(levels[d], reds.data() + first, count, last.data());
+        for (int i = 0; i < count; ++i) {
+            combination[Head] = reds[static_cast<size_t>(first + i)];
+            visit(static_cast<const SixReds&>(combination),
+                  static_cast<const MatchCounts&>(last[static_cast<size_t>(i)]));
+        }
+        ++at[d];
     }
 }

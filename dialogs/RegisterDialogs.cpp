@@ -7,6 +7,7 @@
 #include "dialogs/ShuangSeQiuAddSingleResultDlg.h"
 #include "dialogs/ShuangSeQiuDrawHistoryDlg.h"
 #include "dialogs/ShuangSeQiuOtherFunctions.h"
+#include "dialogs/ShuangSeQiuSelectMultiDlg.h"
 #include "dialogs/ShuangSeQiuSelectSingleDlg.h"
 
 void RegisterAllDialogs() {
@@ -20,4 +21,6 @@ void RegisterAllDialogs() {
                    [](QWidget* parent) { return CShuangSeQiuSelectSingleDlg(parent).exec(); });
     RegisterDialog(32787, [](QWidget* parent) { return CQiXingCaiSelectSingleDlg(parent).exec(); });
     RegisterDialog(32796, OpenShuangSeQiuOtherFunctions);
+    RegisterDialog(32784,
+                   [](QWidget* parent) { return CShuangSeQiuSelectMultiDlg(parent).exec(); });
 }

@@ -1,0 +1,231 @@
+#include "dialogs/ShuangSeQiuSelectMultiDlg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/Commands.h"
+#include "app/DialogRegistry.h"
+#include "app/DialogUnits.h"
+#include "app/MessageSeam.h"
+#include "dialogs/MultiPickListModel.h"
+
+namespace {
+
+const QString ResultFilter = QStringLiteral("txt file (*.txt)");
+const QString ResultSuffix = QStringLiteral("txt");
+
+void Label(QWidget* parent, const QString& text, int x, int y, int width) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(DluRect(x, y + 2, width, 9));
+}
+
+QGroupBox* Group(QWidget* parent, const QString& title, int x, int y, int w, int h) {
+    auto* box = new QGroupBox(title, parent);
+    box->setGeometry(DluRect(x, y, w, h));
+    box->lower();
+    return box;
+}
+
+} // namespace
+
+QPushButton* CShuangSeQiuSelectMultiDlg::Button(int id, const QString& text, int x, int y, int w,
+                                                int h) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::number(id));
+    button->setAutoDefault(false);
+    button->setGeometry(DluRect(x, y, w, h));
+    return button;
+}
+
+CShuangSeQiuSelectMultiDlg::CShuangSeQiuSelectMultiDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("双色球复选分析"));
+    setFixedSize(DluSize(410, 339));
+
+    for (int n = 1; n <= SsqRedCount; ++n) {
+        auto* box = new QCheckBox(QString::number(n), this);
+        box->setObjectName(QString::number(1057 + n));
+        const int row = (n - 1) / 10, column = (n - 1) % 10;
+        box->setGeometry(DluRect(15 + 28 * column, 20 + 15 * row, 26, 10));
+        boxes_[static_cast<size_t>(n) - 1] = box;
+    }
+    Group(this, QStringLiteral("红球(选择多于6个)"), 7, 7, 300, 78);
+
+    QPushButton* generate = Button(1057, QStringLiteral("自选号复选"), 323, 24, 72, 16);
+    QPushButton* advanced = Button(1103, QStringLiteral("高级复选功能"), 323, 52, 72, 16);
+    Group(this, QStringLiteral("初次复选"), 315, 7, 88, 78);
+
+    list_ = new QTableView(this);
+    list_->setObjectName(QStringLiteral("1012"));
+    list_->setGeometry(DluRect(7, 90, 396, 142));
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    model_ = new MultiPickListModel(this);
+    model_->SetUpView(list_);
+
+    // The range fields, each with its label; `fields_` follows the reading order.
+    auto field = [this](MultiPickField f, const QString& label, int labelX, int x, int y) {
+        const MultiPickFieldSpec& spec = MultiPickFields()[static_cast<size_t>(f)];
+        auto* edit = new QLineEdit(QString::number(spec.defaultValue), this);
+        edit->setObjectName(QString::number(spec.controlId));
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setGeometry(DluRect(x, y, 28, 13));
+        fields_[static_cast<size_t>(f)] = edit;
+        Label(this, label, labelX, y, 18);
+    };
+    using F = MultiPickField;
+    using K = MultiPickFilterKind;
+    struct FilterButton {
+        int id;
+        const char* text;
+        K kind;
+        int x, y, w;
+    };
+    const FilterButton buttons[] = {
+        {1092, "去掉相同6个", K::NoSame6, 15, 247, 62},
+        {1091, "去掉相同5个", K::NoSame5, 82, 247, 62},
+        {1101, "有连号", K::Consecutive, 149, 247, 45},
+        {1102, "无连号", K::NoConsecutive, 199, 247, 45},
+        {1099, "奇数个数", K::OddCount, 318, 247, 45},
+        {1093, "相同4个", K::Same4, 67, 267, 45},
+        {1096, "和值", K::Sum, 260, 267, 45},
+        {1215, "跨度", K::Span, 67, 287, 45},
+        {1216, "AC值", K::Ac, 260, 287, 45},
+    };
+    field(F::OddMin, QStringLiteral("最少"), 265, 286, 248);
+    field(F::Same4Min, QStringLiteral("最少"), 15, 35, 268);
+    field(F::Same4Max, QStringLiteral("最多"), 148, 116, 268);
+    field(F::SumMin, QStringLiteral("最小"), 208, 228, 268);
+    field(F::SumMax, QStringLiteral("最大"), 341, 309, 268);
+    field(F::SpanMin, QStringLiteral("最少"), 15, 35, 288);
+    field(F::SpanMax, QStringLiteral("最多"), 148, 116, 288);
+    field(F::AcMin, QStringLiteral("最少"), 208, 228, 288);
+    field(F::AcMax, QStringLiteral("最多"), 341, 309, 288);
+    for (const FilterButton& b : buttons) {
+        QPushButton* button = Button(b.id, QString::fromUtf8(b.text), b.x, b.y, b.w, 14);
+        const K kind = b.kind;
+        connect(button, &QPushButton::clicked, this, [this, kind] { OnFilter(kind); });
+    }
+    QPushButton* restore = Button(1214, QStringLiteral("恢复初次复选数据"), 15, 310, 90, 15);
+    QPushButton* save = Button(1104, QStringLiteral("保存复选结果"), 112, 310, 80, 15);
+    Group(this, QStringLiteral("进一步选择"), 7, 235, 396, 97);
+
+    connect(generate, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnGenerate);
+    connect(advanced, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnAdvanced);
+    connect(restore, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnRestore);
+    connect(save, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnSave);
+    connect(list_, &QWidget::customContextMenuRequested, this,
+            &CShuangSeQiuSelectMultiDlg::OnListRightClick);
+    popupRunner_ = [](QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); };
+}
+
+CShuangSeQiuSelectMultiDlg::~CShuangSeQiuSelectMultiDlg() {
+    DeleteMultiPickKeys();
+}
+
+void CShuangSeQiuSelectMultiDlg::done(int result) {
+    // The result keys go as soon as the dialog closes; key 6666 stays.
+    model_->Clear();
+    DeleteMultiPickKeys();
+    QDialog::done(result);
+}
+
+bool CShuangSeQiuSelectMultiDlg::ReadMultiPickReds(std::vector<int>* reds) {
+    std::array<std::string, MultiPickFieldCount> texts;
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = fields_[i]->text().toStdString();
+    const Messages messages = ::ReadMultiPickRanges(texts, &ranges_);
+    ShowMessages(this, messages);
+    reds->clear();
+    for (int n = 1; n <= SsqRedCount; ++n)
+        if (boxes_[static_cast<size_t>(n) - 1]->isChecked()) reds->push_back(n);
+    return messages.empty();
+}
+
+void CShuangSeQiuSelectMultiDlg::OnGenerate() {
+    std::vector<int> reds;
+    ReadMultiPickReds(&reds);
+    if (static_cast<int>(reds.size()) <= SsqTicketReds) {
+        Seam().information(this, QString::fromUtf8(MultiPickTooFewRedsMessage));
+        return;
+    }
+    if (static_cast<int>(reds.size()) > MultiPickQuietRedLimit &&
+        !Seam().question(this, QString::fromUtf8(MultiPickLongRunQuestion)))
+        return;
+    WaitCursor wait;
+    // The rows are about to change under the list.
+    model_->Clear();
+    ShowMessages(this, GenerateCombinations(reds));
+    FillMultiPickList();
+    SaveFirstResult();
+}
+
+void CShuangSeQiuSelectMultiDlg::OnAdvanced() {
+    Seam().information(this, QStringLiteral("目前没有该功能!"));
+}
+
+void CShuangSeQiuSelectMultiDlg::OnFilter(MultiPickFilterKind kind) {
+    MultiPickFilter filter{kind, 0, 0};
+    if (FilterReadsRanges(kind)) {
+        std::vector<int> reds;
+        // A field that could not be read would leave a stale bound: no filter then.
+        if (!ReadMultiPickReds(&reds)) return;
+        filter = FilterFromRanges(kind, ranges_);
+    }
+    const Messages refused = CheckFilterRange(filter);
+    if (!refused.empty()) {
+        ShowMessages(this, refused);
+        return;
+    }
+    WaitCursor wait;
+    model_->Clear();
+    ShowMessages(this, ApplyMultiPickFilter(filter).messages);
+    FillMultiPickList();
+}
+
+void CShuangSeQiuSelectMultiDlg::OnRestore() {
+    WaitCursor wait;
+    model_->Clear();
+    RestoreFirstResult();
+    FillMultiPickList();
+}
+
+void CShuangSeQiuSelectMultiDlg::OnSave() {
+    const Messages empty = CheckResultsToSave();
+    if (!empty.empty()) {
+        ShowMessages(this, empty);
+        return;
+    }
+    const QString path =
+        Seam().saveFileName(this, QStringLiteral("保存复选结果"), ResultFilter, ResultSuffix);
+    if (path.isEmpty()) return;
+    ShowMessages(this, WriteMultiPickResults(path.toStdString()));
+}
+
+void CShuangSeQiuSelectMultiDlg::OnListRightClick(const QPoint& pos) {
+    const QModelIndex index = list_->indexAt(pos);
+    if (!index.isValid()) return;
+    selectedRow_ = model_->cellText(index.row(), 0).toInt();
+    QMenu menu(this);
+    QAction* analysis = menu.addAction(QStringLiteral("本条数据历史分析"));
+    analysis->setObjectName(QString::number(CmdSsqHistoryAnalysis));
+    if (popupRunner_(menu, list_->viewport()->mapToGlobal(pos)) == analysis) AnalyseResultRow();
+}
+
+void CShuangSeQiuSelectMultiDlg::AnalyseResultRow() {
+    const Messages failed = PickDrawFromResultRow(selectedRow_);
+    if (!failed.empty()) {
+        ShowMessages(this, failed);
+        return;
+    }
+    OpenDialog(CmdSsqSinglePick, this);
+}
+
+void CShuangSeQiuSelectMultiDlg::FillMultiPickList() {
+    model_->Refill();
+    model_->SetUpView(list_);
+}

@@ -1,0 +1,56 @@
+// Double-colour-ball multi-pick: tick more than six reds, score every six-red combination of them
+// against the stored draws, narrow the result with the filters, restore it, save it, or hand one
+// row to the single pick.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "analysis/MultiPick.h"
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class MultiPickListModel;
+
+class CShuangSeQiuSelectMultiDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit CShuangSeQiuSelectMultiDlg(QWidget* parent = nullptr);
+    ~CShuangSeQiuSelectMultiDlg() override;
+
+    // The chosen reds, ascending, after reading the range fields (their message shown). False
+    // when a field could not be read as shown.
+    bool ReadMultiPickReds(std::vector<int>* reds);
+    void OnGenerate(); // "自选号复选"
+    void OnAdvanced(); // "高级复选功能"
+    void OnFilter(MultiPickFilterKind kind);
+    void OnRestore(); // "恢复初次复选数据"
+    void OnSave();    // "保存复选结果"
+    void OnListRightClick(const QPoint& pos);
+    void AnalyseResultRow(); // "本条数据历史分析"
+    void done(int result) override;
+
+    MultiPickListModel* resultModel() const { return model_; }
+    QTableView* resultList() const { return list_; }
+    // Tests answer the row menu without a real popup.
+    using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
+    void setPopupRunner(PopupRunner runner) { popupRunner_ = std::move(runner); }
+
+  private:
+    void FillMultiPickList();
+    QPushButton* Button(int id, const QString& text, int x, int y, int w, int h);
+
+    std::array<QCheckBox*, SsqRedCount> boxes_{};
+    std::array<QLineEdit*, MultiPickFieldCount> fields_{};
+    MultiPickRanges ranges_;
+    QTableView* list_ = nullptr;
+    MultiPickListModel* model_ = nullptr;
+    int selectedRow_ = 0;
+    PopupRunner popupRunner_;
+};
