@@ -13,6 +13,11 @@
 
 #include "analysis/MultiPick.h"
 
+// The dialog's field for the number of draws: its default and its largest value (every slot of
+// every scanned year).
+constexpr int BacktestDefaultDraws = 50;
+constexpr int BacktestMostDraws = (LastYear - SsqFirstYear + 1) * HighestScannedIssue;
+
 // Every stored draw as the multi-pick counts them, oldest first.
 std::vector<StoredSsqDraw> ReadBacktestHistory();
 

@@ -186,8 +186,9 @@ CShuangSeQiuBacktestDlg::CShuangSeQiuBacktestDlg(std::vector<BacktestRow> rows, 
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
     list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    for (int c = 0; c < model->columnCount(); ++c)
-        list_->setColumnWidth(c, 120);
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(list_, 1);
 }
