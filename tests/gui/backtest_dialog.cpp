@@ -1,8 +1,10 @@
 // Backtest in the GUI: the run behind its progress dialog (off the user-interface thread, with
-// cancel), and the result window's table, summary and picture.
+// cancel), the result window's table, summary and picture, and the multi-pick dialog's "回测".
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -10,10 +12,16 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <vector>
 
+#include "../core/StoreFixture.h"
+#include "../core/single_data.h"
+#include "FakeSeam.h"
 #include "dialogs/ShuangSeQiuBacktestDlg.h"
+#include "dialogs/ShuangSeQiuSelectMultiDlg.h"
 
 namespace {
 
@@ -62,31 +70,38 @@ TEST(BacktestRun, WorksOffTheUiThreadShowsTheDrawAndFinishes) {
     EXPECT_EQ(ShownProgress(), nullptr);
 }
 
-TEST(BacktestRun, CancelStopsTheWork) {
-    std::atomic<int> reports{0};
-    QTimer::singleShot(20, [] {
-        QProgressDialog* p = ShownProgress();
-        ASSERT_NE(p, nullptr);
-        QPushButton* cancel = p->findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
-        EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
-        cancel->click();
-    });
-    const BacktestRun run = RunBacktestWithProgress(nullptr, [&](const BacktestProgress& report) {
-        BacktestRun r;
-        // Would run for ever without the cancel.
-        for (int i = 0;; ++i) {
-            ++reports;
-            if (!report(i, 1000000, 2010001)) {
-                r.cancelled = true;
-                return r;
+TEST(BacktestRun, CancelButtonOrEscapeStopsTheWork) {
+    for (const bool escape : {false, true}) {
+        std::atomic<int> reports{0};
+        QTimer::singleShot(20, [escape] {
+            QProgressDialog* p = ShownProgress();
+            ASSERT_NE(p, nullptr);
+            if (escape) {
+                QTest::keyClick(p, Qt::Key_Escape);
+                return;
             }
-            r.rows.push_back({2010001, true, i});
-            QThread::msleep(1);
-        }
-    });
-    EXPECT_TRUE(run.cancelled);
-    EXPECT_GT(reports.load(), 0);
+            QPushButton* cancel = p->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+            cancel->click();
+        });
+        const BacktestRun run =
+            RunBacktestWithProgress(nullptr, [&](const BacktestProgress& report) {
+                BacktestRun r;
+                // Would run for ever without the cancel.
+                for (int i = 0;; ++i) {
+                    ++reports;
+                    if (!report(i, 1000000, 2010001)) {
+                        r.cancelled = true;
+                        return r;
+                    }
+                    r.rows.push_back({2010001, true, i});
+                    QThread::msleep(1);
+                }
+            });
+        EXPECT_TRUE(run.cancelled) << escape;
+        EXPECT_GT(reports.load(), 0) << escape;
+    }
 }
 
 TEST(BacktestResult, TableAndSummary) {
@@ -135,6 +150,198 @@ TEST(BacktestResult, PictureBarsScaleToTheLargestAndCutDrawsAreMarked) {
     // A hundred draws in a narrow picture still get a column each, in order.
     for (int i = 1; i < 100; ++i)
         EXPECT_GT(BacktestBarSlot(area, i, 100).left(), BacktestBarSlot(area, i - 1, 100).left());
+}
+
+// The multi-pick dialog over the real 2003-2010 history.
+class BacktestDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MakeFirstStore();
+        ASSERT_EQ(LoadHistoryForTest(std::string(VANTORIC_DATA_DIR) + "/ssq-2003-2010.txt",
+                                     LotteryKind::Ssq),
+                  1132);
+        dlg = std::make_unique<CShuangSeQiuSelectMultiDlg>();
+    }
+    void TearDown() override {
+        dlg.reset();
+        StoreReset();
+    }
+
+    template <typename T> T* Child(const QString& name) {
+        T* child = dlg->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+    void Tick(const std::vector<int>& reds) {
+        for (int n = 1; n <= 33; ++n)
+            Child<QCheckBox>(QString::number(1057 + n))->setChecked(false);
+        for (int n : reds)
+            Child<QCheckBox>(QString::number(1057 + n))->setChecked(true);
+    }
+    void Press(const QString& name) { Child<QPushButton>(name)->click(); }
+    void Type(int id, const QString& text) { Child<QLineEdit>(QString::number(id))->setText(text); }
+    void Backtest(const QString& draws) {
+        Child<QLineEdit>(QStringLiteral("backtestDraws"))->setText(draws);
+        Press(QStringLiteral("backtest"));
+    }
+
+    // Every record of the result set, in order.
+    static std::vector<std::array<float, 10>> ResultSet() {
+        std::vector<std::array<float, 10>> records;
+        int n = 0;
+        StoreCountRecords(1, MultiPickScratchKey, &n);
+        for (int i = 1; i <= n; ++i) {
+            std::array<float, 10> r{};
+            EXPECT_EQ(StoreGetRecord(1, MultiPickScratchKey, i, r.data()), StoreOk);
+            records.push_back(r);
+        }
+        return records;
+    }
+
+    // The shown backtest table, one "id kept|cut remaining" text per row.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> rows;
+        CShuangSeQiuBacktestDlg* result = dlg->backtestResult();
+        EXPECT_NE(result, nullptr);
+        if (!result) return rows;
+        QAbstractItemModel* model = result->list()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows.push_back((model->index(r, 0).data().toString() + " " +
+                            model->index(r, 1).data().toString() + " " +
+                            model->index(r, 2).data().toString())
+                               .toStdString());
+        return rows;
+    }
+    static std::vector<std::string> Expected(int last, const std::vector<int>& reds,
+                                             const std::vector<MultiPickFilter>& filters) {
+        std::vector<std::string> rows;
+        for (const BacktestRow& row :
+             RunBacktest(ReadBacktestHistory(), last, reds, filters, nullptr).rows) {
+            const std::vector<std::string> cells = BacktestRowCells(row);
+            rows.push_back(cells[0] + " " + cells[1] + " " + cells[2]);
+        }
+        return rows;
+    }
+
+    FakeSeam seam;
+    std::unique_ptr<CShuangSeQiuSelectMultiDlg> dlg;
+    const std::vector<int> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+};
+
+TEST_F(BacktestDialogTest, ReplaysTheAppliedFiltersWithTheirBoundsAndKeepsTheResultSet) {
+    Tick(ten);
+    Press("1057");
+    Press("1092"); // "去掉相同6个"
+    Type(1098, "20");
+    Type(1097, "40");
+    Press("1096"); // "和值" 20..40
+    Type(1098, "130");
+    Type(1097, "80");
+    Press("1096"); // refused: not replayed
+    EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("最小值不能大于最大值")});
+    // Fields changed after a filter ran do not change its bounds.
+    Type(1098, "0");
+    Type(1097, "200");
+    const auto before = ResultSet();
+    const int rowsBefore = dlg->resultList()->model()->rowCount();
+    ASSERT_GT(rowsBefore, 0);
+
+    Backtest("30");
+    const std::vector<std::string> expected =
+        Expected(30, ten, {{MultiPickFilterKind::NoSame6}, {MultiPickFilterKind::Sum, 20, 40}});
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_EQ(expected.size(), 30u);
+    EXPECT_NE(expected, Expected(30, ten, {}));
+    EXPECT_EQ(dlg->backtestResult()->summary()->text().toStdString(),
+              BacktestSummaryText(SummariseBacktest(
+                  RunBacktest(ReadBacktestHistory(), 30, ten,
+                              {{MultiPickFilterKind::NoSame6}, {MultiPickFilterKind::Sum, 20, 40}},
+                              nullptr)
+                      .rows)));
+    EXPECT_EQ(ResultSet(), before);
+    EXPECT_EQ(dlg->resultList()->model()->rowCount(), rowsBefore);
+    EXPECT_EQ(seam.texts().size(), 1);
+}
+
+TEST_F(BacktestDialogTest, GenerationAndRestoreStartTheFilterListAfresh) {
+    Tick(ten);
+    Press("1057");
+    Press("1092");
+    Press("1214"); // "恢复初次复选数据"
+    Press("1101"); // "有连号"
+    Backtest("12");
+    EXPECT_EQ(Shown(), Expected(12, ten, {{MultiPickFilterKind::Consecutive}}));
+
+    // The ticked reds count, not those of the generation.
+    Tick({2, 4, 6, 8, 10, 12, 14, 16});
+    Press("1057");
+    Backtest("12");
+    EXPECT_EQ(Shown(), Expected(12, {2, 4, 6, 8, 10, 12, 14, 16}, {}));
+    Tick({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    Backtest("7");
+    EXPECT_EQ(Shown(), Expected(7, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {}));
+}
+
+TEST_F(BacktestDialogTest, CancelLeavesTheDialogAsItWas) {
+    Tick(ten);
+    Press("1057");
+    Press("1092");
+    Backtest("5");
+    CShuangSeQiuBacktestDlg* earlier = dlg->backtestResult();
+    ASSERT_NE(earlier, nullptr);
+    const std::vector<std::string> earlierRows = Shown();
+
+    // All 33 reds over every stored draw: far longer than the cancel takes.
+    std::vector<int> all;
+    for (int n = 1; n <= 33; ++n)
+        all.push_back(n);
+    Tick(all);
+    const auto before = ResultSet();
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        QProgressDialog* progress = dlg->findChild<QProgressDialog*>();
+        ASSERT_NE(progress, nullptr);
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+        cancelled = true;
+    });
+    Backtest("1280");
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(dlg->backtestResult(), earlier);
+    EXPECT_EQ(Shown(), earlierRows);
+    EXPECT_EQ(ResultSet(), before);
+    EXPECT_EQ(dlg->findChild<QProgressDialog*>(), nullptr);
+    EXPECT_TRUE(seam.texts().isEmpty());
+    for (int n = 1; n <= 33; ++n)
+        EXPECT_TRUE(Child<QCheckBox>(QString::number(1057 + n))->isChecked());
+}
+
+TEST_F(BacktestDialogTest, RefusedInputsShowTheirMessageAndRunNothing) {
+    struct Case {
+        std::vector<int> reds;
+        QString draws;
+        QString message;
+    };
+    const Case cases[] = {
+        {ten, "abc", QStringLiteral("请键入一个整数。")},
+        {ten, "0", QStringLiteral("“请填入一个在1和1280之间的整数。”")},
+        {ten, "1281", QStringLiteral("“请填入一个在1和1280之间的整数。”")},
+        {{1, 2, 3, 4, 5, 6}, "50", QStringLiteral("选择的红球数要超过6个!")},
+    };
+    for (const Case& c : cases) {
+        seam.log.clear();
+        Tick(c.reds);
+        Backtest(c.draws);
+        EXPECT_EQ(seam.texts(), QStringList{c.message}) << c.draws.toStdString();
+        EXPECT_EQ(dlg->backtestResult(), nullptr);
+    }
+    // The field opens on 50.
+    CShuangSeQiuSelectMultiDlg fresh;
+    EXPECT_EQ(fresh.findChild<QLineEdit*>(QStringLiteral("backtestDraws"))->text(),
+              QStringLiteral("50"));
+    EXPECT_EQ(fresh.findChild<QPushButton*>(QStringLiteral("backtest"))->text(),
+              QStringLiteral("回测"));
 }
 
 } // namespace
