@@ -35,7 +35,29 @@ const std::vector<StoredSsqDraw>& RealHistory() {
     return history;
 }
 
-// Every combination compared with every draw: the four counts by popcount of the red masks.
+// Every combination compared with every draw: the four counts by popcount of the red masks,
+// compiled for the popcount instruction so that the reference is not held back.
+__attribute__((target("popcnt"))) std::int64_t
+BruteForcePass(const std::vector<std::uint64_t>& masks) {
+    std::int64_t entered = 0;
+    for (int a = 1; a <= 28; ++a)
+        for (int b = a + 1; b <= 29; ++b)
+            for (int c = b + 1; c <= 30; ++c)
+                for (int d = c + 1; d <= 31; ++d)
+                    for (int e = d + 1; e <= 32; ++e)
+                        for (int f = e + 1; f <= 33; ++f) {
+                            const std::uint64_t combo =
+                                (std::uint64_t{1} << a) | (std::uint64_t{1} << b) |
+                                (std::uint64_t{1} << c) | (std::uint64_t{1} << d) |
+                                (std::uint64_t{1} << e) | (std::uint64_t{1} << f);
+                            int counts[7] = {};
+                            for (std::uint64_t draw : masks)
+                                ++counts[std::popcount(combo & draw)];
+                            if (counts[3] + counts[4] + counts[5] + counts[6] > 0) ++entered;
+                        }
+    return entered;
+}
+
 void BM_BruteForcePass(benchmark::State& state) {
     std::vector<std::uint64_t> masks;
     for (const StoredSsqDraw& draw : RealHistory()) {
@@ -45,25 +67,8 @@ void BM_BruteForcePass(benchmark::State& state) {
         masks.push_back(mask);
     }
     std::int64_t entered = 0;
-    for (auto _ : state) {
-        entered = 0;
-        for (int a = 1; a <= 28; ++a)
-            for (int b = a + 1; b <= 29; ++b)
-                for (int c = b + 1; c <= 30; ++c)
-                    for (int d = c + 1; d <= 31; ++d)
-                        for (int e = d + 1; e <= 32; ++e)
-                            for (int f = e + 1; f <= 33; ++f) {
-                                const std::uint64_t combo =
-                                    (std::uint64_t{1} << a) | (std::uint64_t{1} << b) |
-                                    (std::uint64_t{1} << c) | (std::uint64_t{1} << d) |
-                                    (std::uint64_t{1} << e) | (std::uint64_t{1} << f);
-                                int counts[7] = {};
-                                for (std::uint64_t draw : masks)
-                                    ++counts[std::popcount(combo & draw)];
-                                benchmark::DoNotOptimize(counts);
-                                if (counts[3] + counts[4] + counts[5] + counts[6] > 0) ++entered;
-                            }
-    }
+    for (auto _ : state)
+        entered = BruteForcePass(masks);
     state.counters["entered"] = static_cast<double>(entered);
 }
 BENCHMARK(BM_BruteForcePass)->Unit(benchmark::kMillisecond);
