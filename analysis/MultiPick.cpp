@@ -347,6 +347,15 @@ MatchCounts MultiPickScorer::Score(const SixReds& reds) const {
     return counts;
 }
 
+bool IsAscendingRedList(const std::vector<int>& reds) {
+    int previous = 0;
+    for (int r : reds) {
+        if (r <= previous || r > MaxRed) return false;
+        previous = r;
+    }
+    return true;
+}
+
 int64_t CombinationCount(int n) {
     if (n < SsqTicketReds) return 0;
     int64_t c = 1;

@@ -102,6 +102,9 @@ class MultiPickScorer {
     std::vector<StoredSsqDraw> draws_;
 };
 
+// Strictly ascending reds of 1..33.
+bool IsAscendingRedList(const std::vector<int>& reds);
+
 // Number of six-red combinations of n reds.
 int64_t CombinationCount(int n);
 
@@ -241,6 +244,23 @@ template <typename Visit>
 void MultiPickScorer::ForEachCombination(const std::vector<int>& reds, Visit&& visit) const {
     const int n = static_cast<int>(reds.size());
     if (n < SsqTicketReds) return;
+    if (!IsAscendingRedList(reds)) {
+        // Not what the tables index: every combination is scored on its own.
+        SixReds combination{};
+        std::array<int, SsqTicketReds> at{0, 1, 2, 3, 4, 5};
+        while (true) {
+            for (size_t k = 0; k < SsqTicketReds; ++k)
+                combination[k] = reds[static_cast<size_t>(at[k])];
+            visit(static_cast<const SixReds&>(combination), Score(combination));
+            int k = SsqTicketReds - 1;
+            while (k >= 0 && at[static_cast<size_t>(k)] == n - SsqTicketReds + k)
+                --k;
+            if (k < 0) return;
+            ++at[static_cast<size_t>(k)];
+            for (int j = k + 1; j < SsqTicketReds; ++j)
+                at[static_cast<size_t>(j)] = at[static_cast<size_t>(j) - 1] + 1;
+        }
+    }
     constexpr int Head = SsqTicketReds - 1; // the last red is scored in one call per prefix
     std::array<Prefix, Head> levels{};
     std::array<int, Head> at{};

@@ -1,11 +1,13 @@
 #include "app/AboutDlg.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/DialogUnits.h"
 #include "app/ToolbarIcons.h"
 #include "history/DrawEntry.h"
+#include "history/ProgramState.h"
 
 // One contact address for the whole program.
 const char* const CAboutDlg::SupportAddress = ::SupportAddress;
@@ -30,6 +32,17 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     contact->setObjectName(QStringLiteral("contact"));
     contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
     contact->setGeometry(DluRect(40, 25, 150, 8));
+
+    // Which store file is in use: beside the program, or in the user's data folder when the
+    // program is installed where it cannot write.
+    const QString path = QFile::decodeName(State().StoreFilePath.c_str());
+    auto* store = new QLabel(this);
+    store->setObjectName(QStringLiteral("store"));
+    store->setGeometry(DluRect(40, 40, 188, 8));
+    store->setText(store->fontMetrics().elidedText(QStringLiteral("数据文件：") + path,
+                                                   Qt::ElideMiddle, store->width()));
+    store->setToolTip(path);
+    store->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName(QStringLiteral("1"));

@@ -1,5 +1,6 @@
 #include "app/ToolbarIcons.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -16,14 +17,15 @@ void Ball(QPainter& p, QPointF centre, qreal r, QColor colour) {
     p.drawEllipse(centre, r, r);
 }
 
-void Star(QPainter& p, QPointF centre, qreal outer, qreal inner, int points, QColor colour) {
+void Star(QPainter& p, QPointF centre, qreal outer, qreal inner, int points, QColor colour,
+          qreal penWidth = 1) {
     QPolygonF polygon;
     for (int i = 0; i < points * 2; ++i) {
         const qreal r = i % 2 ? inner : outer;
         const qreal a = -M_PI / 2 + i * M_PI / points;
         polygon << centre + QPointF(r * std::cos(a), r * std::sin(a));
     }
-    p.setPen(QPen(colour.darker(150), 1));
+    p.setPen(QPen(colour.darker(150), penWidth));
     p.setBrush(colour);
     p.drawPolygon(polygon);
 }
@@ -126,18 +128,33 @@ QIcon ToolbarIcon(int commandId) {
     return QIcon(pixmap);
 }
 
+QImage ApplicationIconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    // Lit balls: flat discs look like dots once the icon is large.
+    auto litBall = [&p, size](QPointF centre, qreal r, QColor colour) {
+        QRadialGradient shade(centre - QPointF(r * 0.35, r * 0.4), r * 1.3);
+        shade.setColorAt(0, colour.lighter(size >= 32 ? 170 : 130));
+        shade.setColorAt(0.55, colour);
+        shade.setColorAt(1, colour.darker(150));
+        p.setPen(QPen(colour.darker(170), size >= 32 ? 0.25 : 0.6));
+        p.setBrush(shade);
+        p.drawEllipse(centre, r, r);
+    };
+    litBall({6.2, 6.6}, 5.4, QColor(210, 30, 30));
+    litBall({11.6, 11.3}, 3.9, QColor(30, 80, 210));
+    // The seven-star lottery's star, where there is room for it.
+    if (size >= 32) Star(p, {12.4, 3.9}, 3.3, 1.5, 7, QColor(240, 180, 0), 0.25);
+    p.end();
+    return image;
+}
+
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 16.0, size / 16.0);
-        Ball(painter, {6, 6}, 5, QColor(210, 30, 30));
-        Ball(painter, {11, 11}, 4, QColor(30, 80, 210));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    for (int size : {16, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(ApplicationIconImage(size)));
     return icon;
 }

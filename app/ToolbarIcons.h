@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 QIcon ToolbarIcon(int commandId);
 QIcon ApplicationIcon();
+// The application icon at size x size pixels; needs no running application, so the build
+// renders the installed icons with it too.
+QImage ApplicationIconImage(int size);

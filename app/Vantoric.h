@@ -10,7 +10,7 @@ class CMainFrame;
 
 class CVantoricApp {
   public:
-    // storePath empty: "DerevadEzor" beside the executable.
+    // storePath empty: the store file that FindStoreLocation picks.
     explicit CVantoricApp(QString storePath = {});
     ~CVantoricApp();
 

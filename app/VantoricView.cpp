@@ -4,7 +4,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,6 +17,7 @@
 #include "app/MessageSeam.h"
 #include "history/HistoryFile.h"
 #include "history/ProgramState.h"
+#include "history/StoreLocation.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -85,7 +85,12 @@ CVantoricView::~CVantoricView() {
 }
 
 QString CVantoricView::DefaultStorePath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DerevadEzor"));
+    const StoreLocation location =
+        FindStoreLocation(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    // Installed where it cannot write, the program keeps the user's store in their data folder
+    // and makes the first one there itself; one already there is never replaced.
+    if (!location.beside) WriteFirstStore(location.path);
+    return QFile::decodeName(location.path.c_str());
 }
 
 void CVantoricView::OnInitialUpdate() {

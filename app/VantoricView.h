@@ -17,10 +17,11 @@ class QTableView;
 class CVantoricView final : public QWidget {
     Q_OBJECT
   public:
-    // storePath empty: "DerevadEzor" beside the executable.
+    // storePath empty: the store file that FindStoreLocation picks (DefaultStorePath).
     explicit CVantoricView(const QString& storePath = {}, QWidget* parent = nullptr);
     ~CVantoricView() override;
 
+    // Makes a first store file when the store goes to the user's data folder and none is there.
     static QString DefaultStorePath();
 
     void OnInitialUpdate();

@@ -5,23 +5,10 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "history/Draws.h"
+#include "history/StoreLocation.h"
 #include "store/RecordStore.h"
 
 namespace {
-
-int LayOutFirstStore() {
-    const char* names[] = {"ShuangSeQiu", "QiXingCai"};
-    for (const char* name : names)
-        if (int rc = StoreAddGroup(name); rc != StoreOk) return rc;
-    for (int g = 3; g <= 10; ++g)
-        if (int rc = StoreAddGroup(("Lottery_" + std::to_string(g)).c_str()); rc != StoreOk)
-            return rc;
-    for (LotteryKind kind : {LotteryKind::Ssq, LotteryKind::Qxc})
-        for (int year = FirstYear(kind); year <= LastYear; ++year)
-            if (int rc = EnsureYearSlots(kind, year); rc != StoreOk) return rc;
-    return StoreOk;
-}
 
 int RunInit(const std::string& storePath, const std::vector<std::string>& args) {
     if (!args.empty()) return CliExitUsage;
@@ -30,11 +17,8 @@ int RunInit(const std::string& storePath, const std::vector<std::string>& args) 
         std::fprintf(stderr, "%s already exists; it is left as it is\n", storePath.c_str());
         return CliExitFailure;
     }
-    StoreInit();
-    int rc = LayOutFirstStore();
-    if (rc == StoreOk) rc = StoreSaveFile(storePath.c_str());
-    StoreReset();
-    if (rc != StoreOk) {
+    // The per-user data folder may not exist yet: it is made here.
+    if (int rc = WriteFirstStore(storePath); rc != StoreOk) {
         std::fprintf(stderr, "init failed: %d\n", rc);
         return CliExitFailure;
     }

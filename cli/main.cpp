@@ -7,6 +7,7 @@
 #include "cli/Cli.h"
 #include "history/Draws.h"
 #include "history/ProgramState.h"
+#include "history/StoreLocation.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -16,18 +17,28 @@ std::map<std::string, CliCommand>& Commands() {
     return commands;
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage:\n");
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage:\n");
     for (const auto& [name, command] : Commands())
-        std::fprintf(stderr, "  vantoric-cli [--store PATH] %s\n", command.usage);
+        std::fprintf(out, "  vantoric-cli [--store PATH] %s\n", command.usage);
+}
+
+int Usage() {
+    PrintUsage(stderr);
     return CliExitUsage;
+}
+
+int Help(const std::string& storePath) {
+    PrintUsage(stdout);
+    std::printf("store file: %s\n", storePath.c_str());
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? CliExitOk : CliExitFailure;
 }
 
 std::string DefaultStorePath(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path() / "DerevadEzor").string();
+    return FindStoreLocation(exe.parent_path().string()).path;
 }
 
 } // namespace
@@ -72,6 +83,7 @@ int main(int argc, char** argv) {
         storePath = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return Help(storePath);
     if (args.empty()) return Usage();
     auto it = Commands().find(args[0]);
     if (it == Commands().end()) return Usage();

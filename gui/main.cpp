@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--startup-time") == 0) timing = true;
 
     QApplication app(argc, argv);
+    // Lets the desktop match the window with the installed vantoric.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantoric"));
     RegisterAllDialogs();
     CVantoricApp vantoric;
     if (!vantoric.InitInstance()) return 1;

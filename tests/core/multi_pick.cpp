@@ -225,6 +225,16 @@ TEST(MultiPickScorer, CandidatesOutsideTheUsualShapeArePairCounted) {
     MatchCounts b = scorer.Score({5, 5, 5, 5, 5, 5});
     EXPECT_EQ(std::vector<int>({b.six, b.five, b.four, b.three, b.matched}),
               std::vector<int>({1, 0, 0, 0, 2}));
+    // A red list outside 1..33 or out of order is scored combination by combination, in
+    // position order, never through the tables.
+    std::vector<std::vector<int>> seen;
+    scorer.ForEachCombination({40, 6, 5, 4, 3, 2, 1}, [&](const SixReds& c, const MatchCounts& m) {
+        seen.push_back({c.begin(), c.end()});
+        seen.back().push_back(m.matched);
+    });
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen.front(), (std::vector<int>{40, 6, 5, 4, 3, 2, 2}));
+    EXPECT_EQ(seen.back(), (std::vector<int>{6, 5, 4, 3, 2, 1, 2}));
 }
 
 TEST(MultiPickGeneration, CombinationCounts) {

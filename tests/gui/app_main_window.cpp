@@ -95,6 +95,12 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
     EXPECT_EQ(about.findChild<QLabel*>("version")->text(), QStringLiteral("Vantoric 3.101版"));
     EXPECT_TRUE(about.findChild<QLabel*>("contact")->text().startsWith(QStringLiteral("请联系：")));
     EXPECT_TRUE(about.findChild<QLabel*>("contact")->text().contains('@'));
+    // The store file in use: its name always shows, the whole path in the tooltip.
+    auto* store = about.findChild<QLabel*>("store");
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->text().startsWith(QStringLiteral("数据文件：")));
+    EXPECT_TRUE(store->text().endsWith(QStringLiteral("/DerevadEzor")));
+    EXPECT_EQ(store->toolTip(), QString::fromStdString(storePath()));
     auto* close = about.findChild<QPushButton*>("1");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), QStringLiteral("关闭"));

@@ -1,0 +1,294 @@
+// The multi-pick dialog: layout and defaults, generation with its messages, filters and restore,
+// the row hand-over to the single pick, saving, and what closing leaves in the store.
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "../core/StoreFixture.h"
+#include "FakeSeam.h"
+#include "app/DialogRegistry.h"
+#include "dialogs/MultiPickListModel.h"
+#include "dialogs/RegisterDialogs.h"
+#include "dialogs/ShuangSeQiuSelectMultiDlg.h"
+
+namespace {
+
+template <typename T> T* Child(QWidget& parent, int id) {
+    T* child = parent.findChild<T*>(QString::number(id));
+    EXPECT_NE(child, nullptr) << id;
+    return child;
+}
+
+QStringList Row(QTableView* list, int row) {
+    QStringList out;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        out << list->model()->index(row, c).data().toString();
+    return out;
+}
+
+QStringList Column(QTableView* list, int column) {
+    QStringList out;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        out << list->model()->index(r, column).data().toString();
+    return out;
+}
+
+int Count(int group, int key) {
+    int n = -1;
+    EXPECT_EQ(StoreCountRecords(group, key, &n), StoreOk);
+    return n;
+}
+
+QStringList Numbers(int from, int to) {
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+class MultiPickDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MakeFirstStore();
+        ASSERT_EQ(WriteDraw(LotteryKind::Ssq, 2010, 1, SsqDraw({1, 2, 3, 4, 5, 6, 7}).data()), 0);
+        ASSERT_EQ(WriteDraw(LotteryKind::Ssq, 2009, 3, SsqDraw({1, 2, 3, 10, 11, 12, 8}).data()),
+                  0);
+        RegisterAllDialogs();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            dlg.resultModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    void Tick(std::initializer_list<int> reds) {
+        for (int n = 1; n <= 33; ++n)
+            Child<QCheckBox>(dlg, 1057 + n)->setChecked(false);
+        for (int n : reds)
+            Child<QCheckBox>(dlg, 1057 + n)->setChecked(true);
+    }
+    void Press(int id) { Child<QPushButton>(dlg, id)->click(); }
+    void Generate17() {
+        Tick({1, 2, 3, 4, 5, 6, 7});
+        Press(1057);
+        ASSERT_EQ(list()->model()->rowCount(), 7);
+    }
+    QTableView* list() { return Child<QTableView>(dlg, 1012); }
+
+    FakeSeam seam;
+    CShuangSeQiuSelectMultiDlg dlg;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(MultiPickDialogTest, OpensWithItsControlsAndDefaults) {
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("双色球复选分析"));
+    for (int n = 1; n <= 33; ++n) {
+        QCheckBox* box = Child<QCheckBox>(dlg, 1057 + n);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString::number(n));
+        EXPECT_FALSE(box->isChecked());
+    }
+    const std::pair<int, const char*> buttons[] = {
+        {1057, "自选号复选"},  {1103, "高级复选功能"}, {1092, "去掉相同6个"},
+        {1091, "去掉相同5个"}, {1093, "相同4个"},      {1096, "和值"},
+        {1099, "奇数个数"},    {1101, "有连号"},       {1102, "无连号"},
+        {1215, "跨度"},        {1216, "AC值"},         {1214, "恢复初次复选数据"},
+        {1104, "保存复选结果"}};
+    for (const auto& [id, text] : buttons) {
+        QPushButton* b = Child<QPushButton>(dlg, id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromUtf8(text));
+        EXPECT_FALSE(b->autoDefault()) << id;
+    }
+    const std::pair<int, const char*> fields[] = {{1095, "0"},   {1094, "2"},  {1098, "80"},
+                                                  {1097, "130"}, {1100, "1"},  {1107, "10"},
+                                                  {1108, "6"},   {1105, "28"}, {1106, "20"}};
+    for (const auto& [id, text] : fields) {
+        QLineEdit* f = Child<QLineEdit>(dlg, id);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->text(), text);
+        EXPECT_EQ(f->alignment(), Qt::AlignCenter);
+    }
+    // No columns before the first fill.
+    EXPECT_EQ(list()->model()->columnCount(), 0);
+    EXPECT_EQ(list()->model()->rowCount(), 0);
+
+    Press(1103);
+    EXPECT_EQ(seam.texts(), QStringList{"目前没有该功能!"});
+}
+
+TEST_F(MultiPickDialogTest, GenerationMessagesListAndKeys) {
+    // Six reds: only the message.
+    Tick({1, 2, 3, 4, 5, 6});
+    Press(1057);
+    EXPECT_EQ(seam.texts(), QStringList{"选择的红球数要超过6个!"});
+    EXPECT_EQ(list()->model()->columnCount(), 0);
+    EXPECT_EQ(seam.waitCount, 0);
+
+    seam.clear();
+    Generate17();
+    EXPECT_TRUE(seam.texts().isEmpty());
+    EXPECT_EQ(seam.waitCount, 1);
+    EXPECT_EQ(seam.waitDepth, 0);
+    QStringList headings;
+    for (int c = 0; c < 7; ++c)
+        headings << list()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headings,
+              (QStringList{"编号", "红球1---红球6", "6频率", "5频率", "4频率", "3频率", "和值"}));
+    const int widths[] = {60, 200, 60, 60, 60, 60, 60};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(list()->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(Row(list(), 0), (QStringList{"0", "1, 2, 3, 4, 5, 6", "1", "0", "0", "1", "21"}));
+    EXPECT_EQ(Row(list(), 6), (QStringList{"6", "2, 3, 4, 5, 6, 7", "0", "1", "0", "0", "27"}));
+    EXPECT_EQ(list()->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter);
+    EXPECT_EQ(Count(1, MultiPickSavedKey), 7);
+    // The match list of the last combination, 2 3 4 5 6 7: only the 2010 draw shares three.
+    ASSERT_EQ(Count(1, MultiPickMatchKey), 1);
+    float match[10] = {};
+    ASSERT_EQ(StoreGetRecord(1, MultiPickMatchKey, 1, match), StoreOk);
+    EXPECT_EQ(std::vector<float>(match, match + 10),
+              (std::vector<float>{5, 2010, 1, 0, 0, 0, 0, 0, 0, 0}));
+
+    // Eleven reds, answered No: list and keys untouched.
+    seam.clear();
+    Tick({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    Press(1057);
+    EXPECT_EQ(seam.texts(), QStringList{"选择的红球数超过了10个, 选择时间可能较长，是否继续!"});
+    EXPECT_EQ(seam.log[0].kind, FakeSeam::Question);
+    EXPECT_EQ(list()->model()->rowCount(), 7);
+    EXPECT_EQ(Count(1, MultiPickScratchKey), 7);
+    // Answered Yes: the larger set replaces both keys.
+    seam.answers = {true};
+    Press(1057);
+    EXPECT_EQ(list()->model()->rowCount(), Count(1, MultiPickScratchKey));
+    EXPECT_GT(list()->model()->rowCount(), 7);
+    EXPECT_EQ(Count(1, MultiPickSavedKey), list()->model()->rowCount());
+}
+
+TEST_F(MultiPickDialogTest, FiltersRangeMessagesAndRestore) {
+    Generate17();
+    Press(1092); // "去掉相同6个"
+    EXPECT_EQ(Column(list(), 0), Numbers(0, 5));
+    EXPECT_EQ(list()->model()->index(0, 1).data().toString(), "1, 2, 3, 4, 5, 7");
+    EXPECT_EQ(seam.waitDepth, 0);
+
+    // A refused range: message, nothing changes.
+    Child<QLineEdit>(dlg, 1098)->setText("130");
+    Child<QLineEdit>(dlg, 1097)->setText("80");
+    Press(1096);
+    EXPECT_EQ(seam.texts(), QStringList{"最小值不能大于最大值"});
+    EXPECT_EQ(list()->model()->rowCount(), 6);
+
+    // A field that cannot be read: its message, and no filter with stale bounds.
+    seam.clear();
+    Child<QLineEdit>(dlg, 1098)->setText("23");
+    Child<QLineEdit>(dlg, 1097)->setText("24");
+    Child<QLineEdit>(dlg, 1095)->setText("abc");
+    Press(1096);
+    EXPECT_EQ(seam.texts(), QStringList{"请键入一个整数。"});
+    EXPECT_EQ(list()->model()->rowCount(), 6);
+    Child<QLineEdit>(dlg, 1095)->setText("0");
+    Press(1096);
+    EXPECT_EQ(Column(list(), 6), (QStringList{"23", "24"}));
+    EXPECT_EQ(Column(list(), 0), Numbers(0, 1));
+
+    Press(1101); // "有连号": every row has one
+    Press(1102); // "无连号"
+    EXPECT_EQ(list()->model()->rowCount(), 0);
+    EXPECT_EQ(list()->model()->columnCount(), 7);
+    Press(1214);
+    EXPECT_EQ(Column(list(), 0), Numbers(0, 6));
+    EXPECT_EQ(list()->model()->index(0, 1).data().toString(), "1, 2, 3, 4, 5, 6");
+    EXPECT_EQ(seam.waitDepth, 0);
+}
+
+TEST_F(MultiPickDialogTest, RightClickHandsTheRowToTheSinglePick) {
+    Generate17();
+    dlg.show();
+    int menus = 0;
+    dlg.setPopupRunner([&menus](QMenu& menu, const QPoint&) -> QAction* {
+        ++menus;
+        EXPECT_EQ(menu.actions().size(), 1);
+        EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("本条数据历史分析"));
+        return menu.actions()[0];
+    });
+    std::vector<int> ticked;
+    QTimer::singleShot(0, [&ticked] {
+        auto* single = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(single, nullptr);
+        EXPECT_EQ(single->windowTitle(), QStringLiteral("双色球单选分析"));
+        for (int n = 1; n <= 33; ++n)
+            if (single->findChild<QCheckBox*>(QString::number(1057 + n))->isChecked())
+                ticked.push_back(n);
+        single->reject();
+    });
+    QTableView* view = list();
+    dlg.OnListRightClick(view->visualRect(view->model()->index(4, 1)).center());
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(ticked, (std::vector<int>{1, 2, 4, 5, 6, 7}));
+    // Record 5 handed over whole; the single pick then keeps its accepted ticket.
+    EXPECT_EQ(State().SsqPickDraw, (std::array<int, 10>{1, 2, 4, 5, 6, 7, 0, 0, 0, 0}));
+    EXPECT_EQ(Count(1, MultiPickScratchKey), 7);
+
+    // Below the last row: no menu.
+    dlg.OnListRightClick(QPoint(10, view->viewport()->height() - 2));
+    EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(seam.texts().isEmpty());
+}
+
+TEST_F(MultiPickDialogTest, SaveThenCloseDeletesTheResultKeys) {
+    ScopedTempDir dir;
+    Press(1104);
+    EXPECT_EQ(seam.texts(), QStringList{"没有结果可供保存，请先进行选择!"});
+    EXPECT_TRUE(seam.fileDialogTitles().isEmpty());
+
+    seam.clear();
+    Generate17();
+    Child<QLineEdit>(dlg, 1098)->setText("21");
+    Child<QLineEdit>(dlg, 1097)->setText("22");
+    Press(1096);
+    const std::string path = dir.File("result.txt");
+    seam.files = {QString::fromStdString(path), QString()};
+    Press(1104);
+    Press(1104); // cancelled: nothing more
+    EXPECT_EQ(seam.fileDialogTitles(), (QStringList{"保存复选结果", "保存复选结果"}));
+    EXPECT_EQ(seam.log[0].filter, QStringLiteral("txt file (*.txt)"));
+    EXPECT_EQ(seam.texts(), QStringList{"保存数据成功!"});
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("(1): 01  02  03  04  05  06  \r\n(2): 01  02  03  04  05  07  \r\n"),
+              std::string::npos);
+
+    // Keys of both groups go; the match list stays; the history is not marked modified.
+    const float record[10] = {1, 2, 3, 4, 5, 6, 0, 0, 0, 1};
+    ASSERT_EQ(StoreAddRecord(2, MultiPickScratchKey, 10, record), StoreOk);
+    ASSERT_EQ(StoreAddRecord(2, MultiPickSavedKey, 10, record), StoreOk);
+    dlg.reject();
+    for (int group : {1, 2})
+        for (int key : {MultiPickScratchKey, MultiPickSavedKey})
+            EXPECT_EQ(Count(group, key), 0) << group << " " << key;
+    EXPECT_GT(Count(1, MultiPickMatchKey), 0);
+    EXPECT_FALSE(State().DataModified);
+}
+
+TEST(MultiPickDialogOpening, ToolbarCommandOpensTheDialog) {
+    MakeFirstStore();
+    FakeSeam seam;
+    RegisterAllDialogs();
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    OpenDialog(32784, nullptr);
+    EXPECT_EQ(title, QStringLiteral("双色球复选分析"));
+}
+
+} // namespace
