@@ -188,8 +188,8 @@ TEST(StoreLocation, CliHelpNamesTheStoreInUse) {
     const std::string store = dir.File("DerevadEzor");
     const CliRun run = RunCli(store, "--help");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("usage:\n  vantoric-cli [--store PATH] check --reds LIST"),
-              std::string::npos)
+    EXPECT_TRUE(run.out.starts_with("usage:\n")) << run.out;
+    EXPECT_NE(run.out.find("\n  vantoric-cli [--store PATH] check --reds LIST"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\n  vantoric-cli [--store PATH] init\n"), std::string::npos);
     EXPECT_TRUE(run.out.ends_with("\nstore file: " + store + "\n")) << run.out;
