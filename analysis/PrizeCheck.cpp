@@ -139,22 +139,22 @@ PrizeCheckResult CheckPrizes(PrizeCheckState& state, const std::string& issueTex
         return result;
     };
 
-    // The field is read first; when it fails the ticks are not read at all.
+    // The field is read first. When it fails, the boxes are not read: going on would grade the
+    // code and ticks of an earlier reading, not the ticket on screen, so the check ends there.
     IssueFieldReading reading = ReadIssueField(issueText, state.issueCode);
     state.issueCode = reading.issueCode;
-    if (reading.valid) {
-        state.ticks = ticks;
-    } else {
+    if (!reading.valid) {
         result.messages = reading.messages;
         result.focusIssueField = true;
+        return result;
     }
 
     std::vector<int> reds, blues;
     for (int n = 1; n <= 33; ++n)
-        if (state.ticks.reds[n - 1]) reds.push_back(n);
+        if (ticks.reds[n - 1]) reds.push_back(n);
     if (reds.size() < 6) return stop("选择的红球少于6个，不能兑奖!");
     for (int n = 1; n <= 16; ++n)
-        if (state.ticks.blues[n - 1]) blues.push_back(n);
+        if (ticks.blues[n - 1]) blues.push_back(n);
     if (blues.empty()) return stop("选择的蓝球少于1个，不能兑奖!");
 
     int year = state.issueCode / 1000;

@@ -30,7 +30,7 @@ constexpr int PrizeIssueLow = 2004001;
 constexpr int PrizeIssueHigh = 2014200;
 
 // The issue field as the toolkit validates it. A text that is no whole number keeps the previous
-// code; a whole number out of range is taken (saturated to int) and refused later.
+// code; a whole number out of range is taken (saturated to int).
 struct IssueFieldReading {
     bool valid = false;
     int issueCode = 0;
@@ -43,10 +43,9 @@ struct PrizeCheckTicks {
     std::array<bool, 16> blues{}; // blues[n - 1] is blue n
 };
 
-// What the dialog keeps between presses: the values of its last reading of the controls.
+// What the dialog keeps between presses: the issue code of its last reading of the field.
 struct PrizeCheckState {
     int issueCode = 0;
-    PrizeCheckTicks ticks;
 };
 
 // DrawId of the newest filled double-colour-ball slot (years 2010..2003, issues 160..1), or 0.
@@ -61,6 +60,7 @@ struct PrizeCheckResult {
     PrizeTally tally{};
 };
 
-// One press of the check button with the field's text and the boxes' ticks. Reads the store only.
+// One press of the check button with the field's text and the boxes' ticks. A field that fails
+// its validation ends the check with its message alone. Reads the store only.
 PrizeCheckResult CheckPrizes(PrizeCheckState& state, const std::string& issueText,
                              const PrizeCheckTicks& ticks);

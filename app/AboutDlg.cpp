@@ -9,9 +9,6 @@
 #include "history/DrawEntry.h"
 #include "history/ProgramState.h"
 
-// One contact address for the whole program.
-const char* const CAboutDlg::SupportAddress = ::SupportAddress;
-
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("100"));
     setWindowTitle(QStringLiteral("Vantoric 彩票分析软件"));
@@ -23,7 +20,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     icon->setPixmap(ApplicationIcon().pixmap(32, 32));
     icon->setGeometry(DluRect(11, 17, 20, 20));
 
-    auto* version = new QLabel(QStringLiteral("Vantoric 3.101版"), this);
+    // The version is the build's project version.
+    auto* version = new QLabel(QString::fromUtf8("Vantoric " VANTORIC_VERSION "版"), this);
     version->setObjectName(QStringLiteral("version"));
     version->setGeometry(DluRect(40, 10, 119, 8));
 

@@ -7,6 +7,4 @@ class CAboutDlg final : public QDialog {
     Q_OBJECT
   public:
     explicit CAboutDlg(QWidget* parent = nullptr);
-
-    static const char* const SupportAddress;
 };

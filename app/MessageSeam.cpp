@@ -3,19 +3,29 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
 const QString BoxTitle = QStringLiteral("Vantoric");
 
+// The button texts are set here, so the boxes read Chinese also where Qt's translations are not
+// installed.
 class RealSeam final : public MessageSeam {
   public:
     void information(QWidget* parent, const QString& text) override {
-        QMessageBox::information(parent, BoxTitle, text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Information, BoxTitle, text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.exec();
     }
     bool question(QWidget* parent, const QString& text) override {
-        return QMessageBox::question(parent, BoxTitle, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, BoxTitle, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
     }
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& defaultSuffix) override {
@@ -37,6 +47,13 @@ class RealSeam final : public MessageSeam {
         // Any typed name is handed back, also to be opened: a file that is not there is then
         // reported by the command itself rather than by the dialog.
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+        dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+        dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
+        dialog.setLabelText(QFileDialog::Accept, mode == QFileDialog::AcceptOpen
+                                                     ? QStringLiteral("打开")
+                                                     : QStringLiteral("保存"));
+        dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
         // Qt asks before overwriting in save mode by default.
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().constFirst();

@@ -6,7 +6,6 @@
 #include "app/MainFrm.h"
 
 const char* const CVantoricApp::SettingsKey = "Local AppWizard-Generated Applications";
-const char* const CVantoricApp::Title = "Vantoric-彩票分析工具(双色球、七星彩)";
 
 CVantoricApp::CVantoricApp(QString storePath) : storePath_(std::move(storePath)) {}
 
@@ -27,7 +26,6 @@ bool CVantoricApp::InitInstance(bool show) {
         // screen's size so the window still fills it.
         if (QScreen* screen = frame_->screen()) frame_->resize(screen->availableGeometry().size());
         frame_->showMaximized();
-        frame_->setWindowTitle(QString::fromUtf8(Title));
     }
     return true;
 }

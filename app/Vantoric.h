@@ -15,7 +15,6 @@ class CVantoricApp {
     ~CVantoricApp();
 
     static const char* const SettingsKey;
-    static const char* const Title;
 
     // Builds and shows the main window; false when start-up fails.
     bool InitInstance(bool show = true);

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 #include "app/DialogRegistry.h"
 #include "app/HistoryListModel.h"
 #include "app/MessageSeam.h"
+#include "app/ReportView.h"
 #include "history/HistoryFile.h"
 #include "history/ProgramState.h"
 #include "history/StoreLocation.h"
@@ -31,6 +31,10 @@ QAction* RunPopup(QMenu& menu, const QPoint& globalPos) {
     return menu.exec(globalPos);
 }
 
+bool Showing(LotteryKind kind) {
+    return State().CurrentLottery == GroupOf(kind);
+}
+
 } // namespace
 
 CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
@@ -39,17 +43,7 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     list_->setObjectName(QStringLiteral("1012"));
     model_ = new HistoryListModel(this);
     list_->setModel(model_);
-    list_->setShowGrid(true);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setWordWrap(false);
-    list_->verticalHeader()->hide();
-    // Report-list density: one text line per row.
-    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
-    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    list_->horizontalHeader()->setHighlightSections(false);
+    SetUpReportView(list_);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
@@ -62,7 +56,7 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     ResetState();
     StoreInit();
     ProgramState& state = State();
-    state.CurrentLottery = 1;
+    state.CurrentLottery = GroupOf(LotteryKind::Ssq);
     for (int i = 0; i < 7; ++i)
         state.QxcPickDraw[i] = i;
     state.StoreFilePath = (storePath.isEmpty() ? DefaultStorePath() : storePath).toStdString();
@@ -142,22 +136,22 @@ bool CVantoricView::IsCommandEnabled(int commandId) const {
     case CmdSsqMultiPick:
     case CmdSsqBackup:
     case CmdSsqOtherFunctions:
-        return State().CurrentLottery == 1;
+        return Showing(LotteryKind::Ssq);
     case CmdQxcSingleEntry:
     case CmdQxcImport:
     case CmdQxcChart:
     case CmdQxcSinglePick:
     case CmdQxcMultiPick:
     case CmdQxcBackup:
-        return State().CurrentLottery == 2;
+        return Showing(LotteryKind::Qxc);
     default:
         return true;
     }
 }
 
 bool CVantoricView::IsCommandChecked(int commandId) const {
-    if (commandId == CmdShowSsq) return State().CurrentLottery == 1;
-    if (commandId == CmdShowQxc) return State().CurrentLottery == 2;
+    if (commandId == CmdShowSsq) return Showing(LotteryKind::Ssq);
+    if (commandId == CmdShowQxc) return Showing(LotteryKind::Qxc);
     return false;
 }
 
@@ -227,7 +221,7 @@ bool CVantoricView::OnCommand(int commandId) {
 }
 
 void CVantoricView::SwitchLottery(LotteryKind kind) {
-    if (State().CurrentLottery == GroupOf(kind)) return;
+    if (Showing(kind)) return;
     State().CurrentLottery = GroupOf(kind);
     RebuildList(kind);
 }
@@ -305,7 +299,7 @@ void CVantoricView::OnListRightClick(const QPoint& pos) {
     State().CurrentYear = selectedDrawId_ / 1000;
     State().CurrentIssue = selectedDrawId_ - State().CurrentYear * 1000;
 
-    const bool ssq = State().CurrentLottery == 1;
+    const bool ssq = Showing(LotteryKind::Ssq);
     QMenu menu(this);
     QAction* analysis = menu.addAction(QStringLiteral("本期数据历史分析"));
     analysis->setObjectName(QString::number(ssq ? CmdSsqHistoryAnalysis : CmdQxcHistoryAnalysis));

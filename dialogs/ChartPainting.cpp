@@ -1,14 +1,21 @@
 #include "dialogs/ChartPainting.h"
 
 #include <QBrush>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStringList>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
 #include <utility>
+
+#include "app/DialogUnits.h"
 
 namespace {
 
@@ -263,4 +270,42 @@ void ChartArea::paintEvent(QPaintEvent*) {
     PaintHorizontalLine(painter, 0, area.width(), area.height() - 1, frame);
     PaintVerticalLine(painter, 0, 0, area.height(), frame);
     PaintVerticalLine(painter, area.width() - 1, 0, area.height(), frame);
+}
+
+QSize HistoryChartSize(const ChartGrid& grid) {
+    // The last draw row lies below the last grid line.
+    const int bottom = grid.topMargin + grid.cellHeight * (ChartMaxDrawRows + 1);
+    return {grid.GridRight() + 3, bottom + 2};
+}
+
+QSize ChartDialogSize(const QSize& whole, const QSize& room, int scrollBarExtent) {
+    QSize size = whole.boundedTo(room);
+    if (size.width() < whole.width())
+        size.setHeight(std::min(whole.height() + scrollBarExtent, room.height()));
+    if (size.height() < whole.height())
+        size.setWidth(std::min(whole.width() + scrollBarExtent, room.width()));
+    return size;
+}
+
+void LayOutChartDialog(QDialog& dialog, ChartArea* area, const QSize& chartSize) {
+    area->setFixedSize(chartSize);
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setObjectName(QStringLiteral("chartScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(area);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(DluX(7), DluY(7), DluX(7), DluY(7));
+    layout->addWidget(scroll);
+
+    const QMargins margins = layout->contentsMargins();
+    const QSize whole = chartSize.grownBy(margins);
+    // Room for the title bar and the window borders, which a window manager adds outside.
+    const QSize decoration(16, 48);
+    QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : dialog.screen();
+    const QSize room = screen ? screen->availableGeometry().size() - decoration : whole;
+    const int extent = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    const QSize size = ChartDialogSize(whole, room, extent);
+    // Larger than whole only by the scroll bar that a smaller screen needs.
+    dialog.setMaximumSize(whole.expandedTo(size));
+    dialog.resize(size);
 }

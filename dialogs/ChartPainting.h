@@ -15,6 +15,7 @@
 
 #include "history/Draws.h"
 
+class QDialog;
 class QPainter;
 
 namespace ChartColor {
@@ -127,3 +128,13 @@ class ChartArea : public QWidget {
   private:
     Painter paint_;
 };
+
+// Area that shows a whole history chart: every grid line, the headings and all draw rows, with
+// a grey pixel between them and the frame.
+QSize HistoryChartSize(const ChartGrid& grid);
+// Dialog size that shows all of whole where the room allows it; where it does not, the room there
+// is, plus a scroll bar's extent across the side that scrolls when there is room for it.
+QSize ChartDialogSize(const QSize& whole, const QSize& room, int scrollBarExtent);
+// The chart area at its whole size in a scroll area that fills the dialog; the dialog sized to
+// show all of it where its screen allows, never larger.
+void LayOutChartDialog(QDialog& dialog, ChartArea* area, const QSize& chartSize);

@@ -8,8 +8,11 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <algorithm>
+
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
+#include "app/ReportView.h"
 #include "dialogs/SimilarityListModel.h"
 #include "history/ProgramState.h"
 
@@ -57,6 +60,9 @@ CQiXingCaiSelectSingleDlg::CQiXingCaiSelectSingleDlg(QWidget* parent) : QDialog(
     list_->setGeometry(DluRect(7, 114, 412, 176));
     model_ = new SimilarityListModel(LotteryKind::Qxc, this);
     model_->SetUpView(list_);
+    // Every column in view, without a horizontal scroll bar.
+    list_->resize(std::max(list_->width(), ReportViewWidth(list_)), list_->height());
+    setFixedSize(list_->geometry().right() + 1 + DluX(7), height());
 
     connect(analyseButton_, &QPushButton::clicked, this,
             &CQiXingCaiSelectSingleDlg::OnSamePosition);
@@ -97,5 +103,7 @@ void CQiXingCaiSelectSingleDlg::OnSamePosition() {
     ShowMessages(this, CompareSamePosition(chosen_, years_));
     Messages messages;
     model_->Refill(&messages);
+    // A new analysis opens on its most similar draws.
+    ScrollToOrigin(list_);
     ShowMessages(this, messages);
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
@@ -67,8 +68,9 @@ CQixingcaiAddSingleResultDlg::CQixingcaiAddSingleResultDlg(QWidget* parent) : QD
         issueField_->setText(QString::number(issue_));
     }
     // Run the issue handler even when the text did not change ("0" after a failed load), so the
-    // field is validated and the stored draw shown.
-    OnIssueChanged();
+    // field is validated and the stored draw shown. A box now would stand alone at the screen's
+    // corner: its message waits until the dialog is shown.
+    OnIssueChanged(&openingMessages_);
 
     connect(yearList_, &QComboBox::currentIndexChanged, this, [this] { OnYearChanged(); });
     connect(issueField_, &QLineEdit::textChanged, this, [this] { OnIssueChanged(); });
@@ -76,12 +78,26 @@ CQixingcaiAddSingleResultDlg::CQixingcaiAddSingleResultDlg(QWidget* parent) : QD
     connect(closeButton_, &QPushButton::clicked, this, [this] { OnClose(); });
 }
 
-bool CQixingcaiAddSingleResultDlg::ValidateIssueField() {
+bool CQixingcaiAddSingleResultDlg::ValidateIssueField(Messages* pending) {
     const IntegerFieldCheck check = ValidateIntegerField(
         issueField_->text().toStdString(), EntryIssueFieldMinimum, EntryIssueFieldMaximum);
     if (check.valid) validatedIssue_ = check.value;
-    ShowMessages(this, check.messages);
+    if (pending)
+        pending->insert(pending->end(), check.messages.begin(), check.messages.end());
+    else
+        ShowMessages(this, check.messages);
     return check.valid;
+}
+
+void CQixingcaiAddSingleResultDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (openingMessages_.empty()) return;
+    // After the show has been processed, so the box centres on the dialog.
+    QTimer::singleShot(0, this, [this] {
+        Messages messages;
+        messages.swap(openingMessages_);
+        ShowMessages(this, messages);
+    });
 }
 
 void CQixingcaiAddSingleResultDlg::ShowStoredDraw() {
@@ -106,8 +122,8 @@ void CQixingcaiAddSingleResultDlg::OnYearChanged() {
     ShowStoredDraw();
 }
 
-void CQixingcaiAddSingleResultDlg::OnIssueChanged() {
-    ValidateIssueField();
+void CQixingcaiAddSingleResultDlg::OnIssueChanged(Messages* pending) {
+    ValidateIssueField(pending);
     issue_ = ReadLeadingInteger(issueField_->text().toStdString());
     ShowStoredDraw();
 }

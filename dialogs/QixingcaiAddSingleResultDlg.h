@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <array>
 
+#include "history/Messages.h"
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -18,16 +20,22 @@ class CQixingcaiAddSingleResultDlg : public QDialog {
     void ShowStoredDraw();
     void SaveEnteredDraw();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void OnYearChanged();
-    void OnIssueChanged();
+    // pending: where the validation message goes instead of a box (opening).
+    void OnIssueChanged(Messages* pending = nullptr);
     void OnClose();
     // Validates the issue field as a whole number of 1..200, showing the message when it fails.
-    bool ValidateIssueField();
+    bool ValidateIssueField(Messages* pending = nullptr);
 
     int year_ = 0;
     int issue_ = 0;
     int validatedIssue_ = 0;
+    // The opening validation's message, shown over the dialog once it is on screen.
+    Messages openingMessages_;
     QComboBox* yearList_ = nullptr;
     QLineEdit* issueField_ = nullptr;
     std::array<QComboBox*, 7> digitLists_{};

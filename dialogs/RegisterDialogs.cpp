@@ -1,5 +1,6 @@
 #include "dialogs/RegisterDialogs.h"
 
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/QiXingCaiDrawHistoryDlg.h"
 #include "dialogs/QiXingCaiSelectSingleDlg.h"
@@ -12,15 +13,17 @@
 
 void RegisterAllDialogs() {
     // One RegisterDialog(commandId, opener) line per dialog.
-    RegisterDialog(32781, OpenShuangSeQiuAddSingleResultDlg);
-    RegisterDialog(32776, OpenQixingcaiAddSingleResultDlg);
-    RegisterDialog(32783,
+    RegisterDialog(CmdSsqSingleEntry, OpenShuangSeQiuAddSingleResultDlg);
+    RegisterDialog(CmdQxcSingleEntry, OpenQixingcaiAddSingleResultDlg);
+    RegisterDialog(CmdSsqChart,
                    [](QWidget* parent) { return CShuangSeQiuDrawHistoryDlg(parent).exec(); });
-    RegisterDialog(32785, [](QWidget* parent) { return CQiXingCaiDrawHistoryDlg(parent).exec(); });
-    RegisterDialog(32782,
+    RegisterDialog(CmdQxcChart,
+                   [](QWidget* parent) { return CQiXingCaiDrawHistoryDlg(parent).exec(); });
+    RegisterDialog(CmdSsqSinglePick,
                    [](QWidget* parent) { return CShuangSeQiuSelectSingleDlg(parent).exec(); });
-    RegisterDialog(32787, [](QWidget* parent) { return CQiXingCaiSelectSingleDlg(parent).exec(); });
-    RegisterDialog(32796, OpenShuangSeQiuOtherFunctions);
-    RegisterDialog(32784,
+    RegisterDialog(CmdQxcSinglePick,
+                   [](QWidget* parent) { return CQiXingCaiSelectSingleDlg(parent).exec(); });
+    RegisterDialog(CmdSsqOtherFunctions, OpenShuangSeQiuOtherFunctions);
+    RegisterDialog(CmdSsqMultiPick,
                    [](QWidget* parent) { return CShuangSeQiuSelectMultiDlg(parent).exec(); });
 }

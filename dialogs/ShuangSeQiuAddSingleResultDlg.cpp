@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
 #include "history/DrawEntry.h"
@@ -30,9 +32,12 @@ QComboBox* NumberList(QWidget* parent, int id, int last, int x, int y, int width
     return list;
 }
 
-void LabelAbove(QWidget* parent, const QString& text, int x, int y, int width) {
+QLabel* LabelAbove(QWidget* parent, const QString& text, int x, int y, int width) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(DluRect(x, y - 10, width, 9));
+    // Never narrower than its text, whatever the font.
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    return label;
 }
 
 } // namespace
@@ -65,7 +70,9 @@ CShuangSeQiuAddSingleResultDlg::CShuangSeQiuAddSingleResultDlg(QWidget* parent) 
     ballLists_[6] = NumberList(this, 1021, 16, 235, 55, 30);
     LabelAbove(this, QStringLiteral("蓝球"), 235, 55, 30);
     ballLists_[7] = NumberList(this, 1022, 16, 272, 55, 30);
-    LabelAbove(this, QStringLiteral("快乐星期天"), 272, 55, 40);
+    QLabel* bonusLabel = LabelAbove(this, QStringLiteral("快乐星期天"), 272, 55, 40);
+    // The right-most label keeps the dialog's margin beside it.
+    setFixedSize(std::max(width(), bonusLabel->geometry().right() + 1 + DluX(7)), height());
 
     saveButton_ = new QPushButton(QStringLiteral("保存"), this);
     saveButton_->setObjectName(QStringLiteral("1011"));

@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
+#include "app/ReportView.h"
 #include "dialogs/SimilarityListModel.h"
 #include "history/ProgramState.h"
 #include "store/RecordStore.h"
@@ -20,7 +23,8 @@ QLineEdit* DisplayField(QWidget* parent, int id, int x, int y, int width) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::number(id));
     field->setAlignment(Qt::AlignCenter);
-    field->setEnabled(false);
+    // Display-only, but in the normal text colour: these are the dialog's main output.
+    field->setReadOnly(true);
     field->setGeometry(DluRect(x, y, width, 12));
     return field;
 }
@@ -55,34 +59,41 @@ CShuangSeQiuSelectSingleDlg::CShuangSeQiuSelectSingleDlg(QWidget* parent) : QDia
 
     for (int i = 0; i < SsqTicketReds; ++i)
         chosenFields_[static_cast<size_t>(i)] = DisplayField(this, 1097 + i, 312 + 23 * i, 22, 20);
-    Group(this, QStringLiteral("选中的号码"), 305, 7, 151, 36);
+    QGroupBox* chosenGroup = Group(this, QStringLiteral("选中的号码"), 305, 7, 151, 36);
 
-    Label(this, QStringLiteral("和值"), 312, 58, 20);
-    sumField_ = DisplayField(this, 1096, 333, 58, 35);
-    Label(this, QStringLiteral("AC"), 378, 58, 20);
-    acField_ = DisplayField(this, 1103, 399, 58, 35);
-    Label(this, QStringLiteral("跨度"), 312, 72, 20);
-    spanField_ = DisplayField(this, 1104, 333, 72, 35);
-    Label(this, QStringLiteral("三区比"), 372, 72, 27);
-    zoneField_ = DisplayField(this, 1105, 399, 72, 50);
-    Group(this, QStringLiteral("统计"), 305, 47, 151, 40);
+    Label(this, QStringLiteral("和值"), 312, 59, 20);
+    sumField_ = DisplayField(this, 1096, 333, 59, 35);
+    Label(this, QStringLiteral("AC"), 378, 59, 20);
+    acField_ = DisplayField(this, 1103, 399, 59, 35);
+    Label(this, QStringLiteral("跨度"), 312, 73, 20);
+    spanField_ = DisplayField(this, 1104, 333, 73, 35);
+    Label(this, QStringLiteral("三区比"), 372, 73, 27);
+    zoneField_ = DisplayField(this, 1105, 399, 73, 50);
+    QGroupBox* statsGroup = Group(this, QStringLiteral("统计"), 305, 45, 151, 44);
 
-    Label(this, QStringLiteral("年份"), 15, 104, 20);
+    // Below the group's title, clear of its frame.
+    Label(this, QStringLiteral("年份"), 15, 106, 20);
     yearBox_ = new QComboBox(this);
     yearBox_->setObjectName(QStringLiteral("1038"));
     yearBox_->setEditable(false);
-    yearBox_->setGeometry(DluRect(38, 104, 60, 14));
+    yearBox_->setGeometry(DluRect(38, 106, 60, 14));
     compareButton_ = new QPushButton(QStringLiteral("与历史数据对比分析"), this);
     compareButton_->setObjectName(QStringLiteral("1039"));
     compareButton_->setAutoDefault(false);
-    compareButton_->setGeometry(DluRect(110, 103, 100, 14));
-    Group(this, QStringLiteral("分析"), 7, 92, 449, 30);
+    compareButton_->setGeometry(DluRect(110, 106, 100, 14));
+    QGroupBox* analysis = Group(this, QStringLiteral("分析"), 7, 90, 449, 34);
 
     list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("1012"));
     list_->setGeometry(DluRect(7, 128, 449, 198));
     model_ = new SimilarityListModel(LotteryKind::Ssq, this);
     model_->SetUpView(list_);
+    // Every column in view, without a horizontal scroll bar.
+    list_->resize(std::max(list_->width(), ReportViewWidth(list_)), list_->height());
+    analysis->resize(list_->width(), analysis->height());
+    for (QGroupBox* group : {chosenGroup, statsGroup})
+        group->resize(list_->geometry().right() + 1 - group->x(), group->height());
+    setFixedSize(list_->geometry().right() + 1 + DluX(7), height());
 
     connect(compareButton_, &QPushButton::clicked, this, &CShuangSeQiuSelectSingleDlg::OnCompare);
 
@@ -139,5 +150,7 @@ void CShuangSeQiuSelectSingleDlg::OnCompare() {
 void CShuangSeQiuSelectSingleDlg::FillSimilarityList() {
     Messages messages;
     model_->Refill(&messages);
+    // A new comparison opens on its most similar draws.
+    ScrollToOrigin(list_);
     ShowMessages(this, messages);
 }

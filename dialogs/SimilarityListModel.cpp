@@ -1,10 +1,9 @@
 #include "dialogs/SimilarityListModel.h"
 
-#include <QAbstractItemView>
-#include <QHeaderView>
 #include <QTableView>
 
 #include "analysis/SinglePick.h"
+#include "app/ReportView.h"
 #include "store/RecordStore.h"
 
 SimilarityListModel::SimilarityListModel(LotteryKind kind, QObject* parent)
@@ -24,12 +23,7 @@ void SimilarityListModel::Refill(Messages* messages) {
 
 void SimilarityListModel::SetUpView(QTableView* view) {
     view->setModel(this);
-    view->setShowGrid(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    SetUpReportView(view);
     const auto& columns = SimilarityColumns(kind_);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c)
         view->setColumnWidth(c, columns[static_cast<size_t>(c)].width);

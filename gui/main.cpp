@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/MainFrm.h"
+#include "app/Translations.h"
 #include "app/Vantoric.h"
 #include "dialogs/RegisterDialogs.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--startup-time") == 0) timing = true;
 
     QApplication app(argc, argv);
+    InstallChineseTranslations(&app);
     // Lets the desktop match the window with the installed vantoric.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("vantoric"));
     RegisterAllDialogs();

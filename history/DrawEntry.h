@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "history/Messages.h"
@@ -13,9 +14,10 @@ inline constexpr const char* RedsNotAscendingMessage = "前一个数据必须小
 inline constexpr const char* RedZeroMessage = "不能有0";
 inline constexpr const char* BlueInvalidMessage = "蓝球非法";
 inline constexpr const char* BluesEqualMessage = "两个蓝球不能相等";
-inline constexpr const char* SupportAddress = "support@vantoric.app";
-inline constexpr const char* WriteFailedMessage =
-    "添加数据失败，请退出程序，然后将LotteryData文件发给support@vantoric.app";
+// The one contact address of the program (this message and the About box).
+inline constexpr char SupportAddress[] = "support@vantoric.app";
+inline const std::string WriteFailedMessage =
+    std::string("添加数据失败，请退出程序，然后将LotteryData文件发给") + SupportAddress;
 // Our own refusals, for input that would otherwise land outside the lottery's slots.
 inline constexpr const char* IssueTooLowMessage = "期数不能小于1!";
 inline constexpr const char* NoYearMessage = "请选择年份!";

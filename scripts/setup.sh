@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      clang libclang-rt-14-dev fonts-wqy-zenhei xvfb xauth python3
+      clang libclang-rt-14-dev fonts-wqy-zenhei qt6-translations-l10n xvfb xauth python3
       desktop-file-utils groff-base dpkg-dev file)
 missing=()
 for p in "${pkgs[@]}"; do

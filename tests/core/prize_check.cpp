@@ -52,10 +52,6 @@ class PrizeCheckTest : public ::testing::Test {
 TEST_F(PrizeCheckTest, OpensOnTheNewestScannedDraw) {
     PrizeCheckState s = OpenPrizeCheck();
     EXPECT_EQ(s.issueCode, 2010001);
-    for (bool t : s.ticks.reds)
-        EXPECT_FALSE(t);
-    for (bool t : s.ticks.blues)
-        EXPECT_FALSE(t);
 
     // An empty slot above older draws does not count; a draw of 2003 is still found.
     MakeFirstStore();
@@ -130,39 +126,36 @@ TEST_F(PrizeCheckTest, EachFailureStopsWithItsMessageInOrder) {
     }
 }
 
-TEST_F(PrizeCheckTest, TextThatIsNoNumberChecksThePreviousReading) {
-    PrizeCheckState s = OpenPrizeCheck();
-    // Before any complete reading nothing counts as ticked.
-    PrizeCheckResult r = CheckPrizes(s, "20l0001", Ticks({3, 8, 14, 20, 27, 31}, {9}));
-    EXPECT_EQ(Texts(r), (std::vector<std::string>{NotInteger, TooFewReds}));
-    EXPECT_TRUE(r.focusIssueField);
-    EXPECT_EQ(s.issueCode, 2010001);
+// A field that fails its validation ends the check with its message alone: whatever was read
+// before, no report and no later message come from a ticket that is no longer on screen.
+TEST_F(PrizeCheckTest, FailedFieldEndsTheCheckWithItsMessage) {
+    const auto six = std::vector<int>{3, 8, 14, 20, 27, 31};
+    struct Case {
+        const char* text;
+        const char* message;
+        int code; // kept by the dialog for the next press
+    };
+    for (const Case& c :
+         {Case{"20l0001", NotInteger, 2010001}, Case{"", NotInteger, 2010001},
+          Case{"2003001", OutOfRange, 2003001}, Case{"2014201", OutOfRange, 2014201}}) {
+        // Fresh, and after a complete reading of 20 reds.
+        PrizeCheckState s = OpenPrizeCheck();
+        PrizeCheckResult r = CheckPrizes(s, c.text, Ticks(six, {9}));
+        EXPECT_EQ(Texts(r), std::vector<std::string>{c.message}) << c.text;
+        EXPECT_TRUE(r.focusIssueField) << c.text;
+        EXPECT_FALSE(r.reported) << c.text;
 
-    // A complete reading, then an unreadable field: the old ticks and code are checked.
-    r = CheckPrizes(s, "2009153", Ticks({3, 8, 14, 20, 27, 31}, {9}));
-    ASSERT_TRUE(r.reported);
-    r = CheckPrizes(s, "", Ticks({1, 2}, {}));
-    ASSERT_EQ(Texts(r).size(), 2u);
-    EXPECT_EQ(Texts(r)[0], NotInteger);
-    EXPECT_TRUE(r.reported);
-    EXPECT_TRUE(r.focusIssueField);
-    // Against 2009153 (2 7 11 19 25 33 + 4) the ticket holds no red and not the blue.
-    EXPECT_EQ(r.tally, (PrizeTally{1, 0, 0, 0, 0, 0, 0, 0}));
-}
-
-TEST_F(PrizeCheckTest, OutOfRangeCodeIsTakenAndRefusedLater) {
-    PrizeCheckState s = OpenPrizeCheck();
-    ASSERT_TRUE(CheckPrizes(s, "2010001", Ticks({3, 8, 14, 20, 27, 31}, {9})).reported);
-    // The history holds 2003, but the check does not accept it.
-    PrizeCheckResult r = CheckPrizes(s, "2003001", Ticks({}, {}));
-    EXPECT_EQ(Texts(r), (std::vector<std::string>{OutOfRange, BadIssue}));
-    EXPECT_TRUE(r.focusIssueField);
-    EXPECT_EQ(s.issueCode, 2003001);
-
-    // Fresh dialog: the ticks were never read.
-    PrizeCheckState fresh = OpenPrizeCheck();
-    r = CheckPrizes(fresh, "2003001", Ticks({3, 8, 14, 20, 27, 31}, {9}));
-    EXPECT_EQ(Texts(r), (std::vector<std::string>{OutOfRange, TooFewReds}));
+        std::vector<int> twenty;
+        for (int n = 1; n <= 20; ++n)
+            twenty.push_back(n);
+        s = OpenPrizeCheck();
+        ASSERT_TRUE(CheckPrizes(s, "2010001", Ticks(twenty, {9})).reported);
+        r = CheckPrizes(s, c.text, Ticks(six, {}));
+        EXPECT_EQ(Texts(r), std::vector<std::string>{c.message}) << c.text;
+        EXPECT_FALSE(r.reported) << c.text;
+        EXPECT_EQ(r.tally, PrizeTally{}) << c.text;
+        EXPECT_EQ(s.issueCode, c.code) << c.text;
+    }
 }
 
 TEST(ReadIssueField, ValidationPaths) {

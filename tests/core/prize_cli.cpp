@@ -50,11 +50,11 @@ TEST_F(PrizeCliTest, TypedIssueAndFailures) {
         {"check --reds 1,2,3,4,5,6 --blues 1 --issue 2011001", 1, "没有这一期数据!\n"},
         {"check --reds 1,2,3,4,5,6 --blues 1 --issue 2010003", 1,
          "没有这一期开奖数据，无法兑奖 !\n"},
-        // A fresh dialog has never read its boxes, so a failed field leaves nothing ticked.
-        {"check --reds 1,2,3,4,5,6 --blues 1 --issue 'x'", 1,
-         "请键入一个整数。\n选择的红球少于6个，不能兑奖!\n"},
+        // A failed field ends the check with its message alone.
+        {"check --reds 1,2,3,4,5,6 --blues 1 --issue 'x'", 1, "请键入一个整数。\n"},
+        {"check --reds 1,2,3,4,5,6 --blues 1 --issue abc", 1, "请键入一个整数。\n"},
         {"check --reds 1,2,3,4,5,6 --blues 1 --issue 2003001", 1,
-         "“请填入一个在2004001和2014200之间的整数。”\n选择的红球少于6个，不能兑奖!\n"},
+         "“请填入一个在2004001和2014200之间的整数。”\n"},
     };
     for (const Case& c : cases) {
         CliRun run = RunCli(store_, c.args);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreFixture.h"
 #include "store/RecordStore.h"
 #include "store/StoreFile.h"
 
@@ -66,20 +67,14 @@ void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
 
 class StoreFileTest : public ::testing::Test {
   protected:
-    fs::path dir;
+    // A folder of its own for every run, so parallel runs never share files.
+    ScopedTempDir temp;
+    fs::path dir = temp.path();
     void SetUp() override {
         StoreReset();
         StoreInit();
-        dir = fs::temp_directory_path() /
-              ("store_file_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    void TearDown() override {
-        StoreReset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { StoreReset(); }
 };
 
 TEST_F(StoreFileTest, ExampleLoadsAndIsWrittenByteForByte) {

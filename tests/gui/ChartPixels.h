@@ -2,10 +2,14 @@
 #pragma once
 
 #include <QColor>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSize>
 
 #include <gtest/gtest.h>
@@ -81,4 +85,55 @@ inline void ExpectDisc(const QImage& image, int cx, int boxTop, const QFont& fon
     for (int dx : {-2, 0, 1})
         EXPECT_EQ(Px(image, cx + dx, belowBox), Rgb(colour))
             << "disc at x " << cx << ", y " << belowBox;
+}
+
+// A chart dialog on the test screen (smaller than either chart): it stays within the screen, its
+// area holds the whole chart painted as the store says, framed in black, and scrolling to the end
+// brings the area's bottom-right corner into view.
+inline void ExpectWholeChartReachable(QDialog& dialog, void (*paint)(QPainter&, const QSize&),
+                                      const QSize& whole) {
+    auto* area = dialog.findChild<QWidget*>("1039");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->size(), whole);
+    const QSize room = dialog.screen()->availableGeometry().size();
+    EXPECT_LE(dialog.width(), room.width());
+    EXPECT_LE(dialog.height(), room.height());
+
+    const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), whole);
+    const QImage expected = RenderChart(paint, whole);
+    const QRect inside(1, 1, whole.width() - 2, whole.height() - 2);
+    EXPECT_TRUE(shown.copy(inside) == expected.copy(inside));
+    const std::string black = Rgb(ChartColor::Border());
+    EXPECT_EQ(Px(shown, 0, 300), black);
+    EXPECT_EQ(Px(shown, whole.width() - 1, 300), black);
+    EXPECT_EQ(Px(shown, 300, whole.height() - 1), black);
+
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    dialog.show();
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QWidget* viewport = scroll->viewport();
+    const QPoint corner = area->mapTo(viewport, QPoint(whole.width(), whole.height()));
+    EXPECT_EQ(corner, QPoint(viewport->width(), viewport->height()));
+    dialog.hide();
+}
+
+// Everything a chart paints (rendered into the large area) lies within its whole size: beyond
+// the last grey pixel inside the frame there is only background; the last vertical line and the
+// issue label of row 40 are inside.
+inline void ExpectNothingBeyondWholeSize(const QImage& image, const ChartGrid& grid) {
+    const QSize whole = HistoryChartSize(grid);
+    ASSERT_LT(whole.width(), image.width());
+    ASSERT_LT(whole.height(), image.height());
+    const QRect right(whole.width() - 2, 2, image.width(), image.height());
+    const QRect below(2, whole.height() - 2, image.width(), image.height());
+    for (const QRect& beyond : {right, below}) {
+        const QRect r = beyond.intersected(image.rect());
+        EXPECT_EQ(CountColour(image, r, ChartColor::Background()), r.width() * r.height());
+    }
+    EXPECT_NE(Px(image, grid.GridRight(), 400), Rgb(ChartColor::Background()));
+    const QRect row40Label(0, grid.topMargin + grid.cellHeight * 40, grid.leftMargin, 18);
+    EXPECT_NE(CountColour(image, row40Label, ChartColor::LabelBackground()), 0);
 }

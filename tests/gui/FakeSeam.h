@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <vector>
 
@@ -31,6 +32,7 @@ class FakeSeam final : public MessageSeam {
         QString text; // message text, or the dialog title
         QString filter;
         QString defaultSuffix;
+        bool parentShown = false; // the box's parent was on screen
     };
 
     std::vector<Entry> log;
@@ -61,8 +63,8 @@ class FakeSeam final : public MessageSeam {
     }
     void clear() { log.clear(); }
 
-    void information(QWidget*, const QString& text) override {
-        log.push_back({Information, text, {}, {}});
+    void information(QWidget* parent, const QString& text) override {
+        log.push_back({Information, text, {}, {}, parent && parent->isVisible()});
     }
     bool question(QWidget*, const QString& text) override {
         log.push_back({Question, text, {}, {}});

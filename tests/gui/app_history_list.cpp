@@ -1,10 +1,14 @@
 // The history list: model soundness, columns, row order and texts, the right-click menu and the
 // commands it starts.
 #include <QAbstractItemModelTester>
-#include <QLoggingCategory>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <climits>
 #include <cmath>
 
+#include "ModelTestLog.h"
+#include "app/Commands.h"
+#include "app/ReportView.h"
 #include "app_fixture.h"
 
 namespace {
@@ -35,38 +39,20 @@ class HistoryListTest : public AppTest {
     }
 };
 
-QStringList MessagesOf(const QStringList& lines, const QString& prefix) {
-    QStringList out;
-    for (const QString& line : lines)
-        if (line.startsWith(prefix)) out << line;
-    return out;
-}
-
-QStringList* modelTestLog = nullptr;
-void CollectModelTestMessages(QtMsgType, const QMessageLogContext& context, const QString& text) {
-    if (modelTestLog && context.category && QByteArray(context.category) == "qt.modeltest")
-        *modelTestLog << text;
-}
-
 TEST_F(HistoryListTest, ModelPassesTheItemModelTesterThroughRebuildsAndShutdown) {
     WriteHistory();
-    QStringList log;
-    modelTestLog = &log;
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.modeltest.debug=false"));
-    QtMessageHandler previous = qInstallMessageHandler(CollectModelTestMessages);
+    ModelTestLog log;
     {
         auto frame = Start();
         QAbstractItemModelTester tester(Model(*frame),
                                         QAbstractItemModelTester::FailureReportingMode::Warning);
-        Trigger(*frame, 32773);
-        Trigger(*frame, 32772);
+        Trigger(*frame, CmdShowQxc);
+        Trigger(*frame, CmdShowSsq);
         frame->view()->RebuildList(LotteryKind::Ssq);
         frame->close();
         EXPECT_EQ(Model(*frame)->rowCount(), 0);
     }
-    qInstallMessageHandler(previous);
-    modelTestLog = nullptr;
-    EXPECT_TRUE(MessagesOf(log, "FAIL").isEmpty()) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.failures().isEmpty()) << log.all().toStdString();
 }
 
 TEST_F(HistoryListTest, SsqColumnsOrderAndTexts) {
@@ -105,6 +91,36 @@ TEST_F(HistoryListTest, SsqColumnsOrderAndTexts) {
     EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
 }
 
+// Column widths stay fixed; a cell too narrow for its text shows the whole text as its tooltip.
+TEST_F(HistoryListTest, CutCellsShowTheirFullTextAsTooltip) {
+    WriteStore([] {
+        ASSERT_EQ(WriteDraw(LotteryKind::Qxc, 2008, 1, QxcDraw({0, 1, 2, 3, 4, 5, 7}).data()), 0);
+        ASSERT_EQ(WriteDraw(LotteryKind::Qxc, 2008, 2, QxcDraw({1, 3, 5, 7, 1, 2, 9}).data()), 0);
+    });
+    auto frame = Start();
+    Trigger(*frame, CmdShowQxc);
+    QTableView* list = List(*frame);
+    ASSERT_EQ(list->columnWidth(10), 80);
+    const QModelIndex cut = Model(*frame)->index(RowOf(*frame, "2008001"), 10);
+    const QModelIndex fits = Model(*frame)->index(RowOf(*frame, "2008002"), 10);
+    const QModelIndex drawId = Model(*frame)->index(RowOf(*frame, "2008001"), 0);
+    ASSERT_FALSE(fits.data().toString().isEmpty());
+    EXPECT_TRUE(CellTextCut(list, cut));
+    EXPECT_FALSE(CellTextCut(list, fits));
+    EXPECT_FALSE(CellTextCut(list, drawId));
+
+    // No tooltip is up before the first event; hiding one takes a while.
+    auto tipAt = [list](const QModelIndex& index) {
+        const QPoint pos = list->visualRect(index).center();
+        QHelpEvent event(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(list->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(fits), QString());
+    EXPECT_EQ(tipAt(cut), cut.data().toString());
+    QToolTip::hideText();
+}
+
 TEST_F(HistoryListTest, ClearedSlotsStayAsRowsInBothLotteries) {
     WriteStore([] {
         for (int issue = 1; issue <= 80; ++issue) {
@@ -128,7 +144,7 @@ TEST_F(HistoryListTest, ClearedSlotsStayAsRowsInBothLotteries) {
               (QStringList{"2008040", "0", "0", "0", "0", "0", "0", "0", "", "0 : 6", "0 : 6",
                            "6 : 0 : 0", "0", "0", "0", "0"}));
 
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     seam.answers = {true};
     RightClickRow(*frame, "2008040");
     EXPECT_EQ(shownMenu,
@@ -208,8 +224,8 @@ TEST_F(HistoryListTest, OnlyTheMouseOpensTheRowMenu) {
 TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
     WriteHistory();
     auto frame = Start();
-    RecordingOpener ssqPick(32782);
-    RecordingOpener qxcPick(32787);
+    RecordingOpener ssqPick(CmdSsqSinglePick);
+    RecordingOpener qxcPick(CmdQxcSinglePick);
     std::array<int, 10> seen{};
     ssqPick.calls().onOpen = [&] { seen = State().SsqPickDraw; };
 
@@ -219,7 +235,7 @@ TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
     EXPECT_EQ(ssqPick.calls().parent, frame.get());
     EXPECT_EQ(seen, (std::array<int, 10>{1, 5, 12, 20, 27, 33, 9, 5, 0, 0}));
 
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     RightClickRow(*frame, "2008040");
     EXPECT_EQ(qxcPick.count(), 1);
     EXPECT_EQ(State().QxcPickDraw, (std::array<int, 10>{0, 3, 5, 7, 1, 2, 9, 0, 0, 0}));
@@ -229,7 +245,7 @@ TEST_F(HistoryListTest, PerDrawAnalysisHandsTheRowToTheSinglePickDialog) {
 TEST_F(HistoryListTest, PerDrawAnalysisTruncatesEveryValueAndSaturatesDamagedOnes) {
     WriteHistory();
     auto frame = Start();
-    RecordingOpener ssqPick(32782);
+    RecordingOpener ssqPick(CmdSsqSinglePick);
     // A hand-made or damaged store may hold any float.
     const DrawRecord odd{3.9f, -2.7f, 3e9f, -3e9f, NAN, 6.5f, 7.0f, 0.0f, 0.0f, 0.0f};
     ASSERT_EQ(StoreSetRecord(1, 2009, 2, odd.data()), StoreOk);
@@ -243,20 +259,20 @@ TEST_F(HistoryListTest, PerDrawAnalysisTruncatesEveryValueAndSaturatesDamagedOne
 TEST_F(HistoryListTest, PerDrawAnalysisOfASlotThatCannotBeReadShowsTheErrorAndOpensNothing) {
     WriteHistory();
     auto frame = Start();
-    RecordingOpener ssqPick(32782);
-    RecordingOpener qxcPick(32787);
+    RecordingOpener ssqPick(CmdSsqSinglePick);
+    RecordingOpener qxcPick(CmdQxcSinglePick);
     State().SsqPickDraw = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
     choose.clear();
     RightClickRow(*frame, "2009002");
     StoreDeleteKey(1, 2009);
     ASSERT_FALSE(ReadDraw(LotteryKind::Ssq, 2009, 2, std::array<float, 10>{}.data()));
-    frame->view()->OnCommand(11);
+    frame->view()->OnCommand(CmdSsqHistoryAnalysis);
 
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     RightClickRow(*frame, "2008010");
     StoreDeleteKey(2, 2008);
-    frame->view()->OnCommand(32789);
+    frame->view()->OnCommand(CmdQxcHistoryAnalysis);
 
     EXPECT_EQ(seam.texts(), (QStringList{"错误!", "error!"}));
     EXPECT_EQ(ssqPick.count() + qxcPick.count(), 0);
@@ -271,7 +287,7 @@ TEST_F(HistoryListTest, ModifyOpensTheEntryDialogOnTheRowAndRebuildsOnlyOnOk) {
                 0);
     });
     auto frame = Start();
-    RecordingOpener entry(32781, QDialog::Rejected);
+    RecordingOpener entry(CmdSsqSingleEntry, QDialog::Rejected);
     int year = 0, issue = 0;
     entry.calls().onOpen = [&] {
         year = State().CurrentYear;

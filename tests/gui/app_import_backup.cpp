@@ -1,4 +1,5 @@
 // Bulk import and backup from the toolbars, through the scripted file dialogs.
+#include "app/Commands.h"
 #include "app_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST_F(ImportBackupTest, ImportOfTheRealHistoryFillsTheListAndMarksTheStoreModif
     WriteStore();
     auto frame = Start();
     seam.files = {QString::fromStdString(DataFile("ssq-2003-2010.txt"))};
-    Trigger(*frame, 32779);
+    Trigger(*frame, CmdSsqImport);
 
     ASSERT_EQ(seam.log.size(), 2);
     EXPECT_EQ(seam.log[0].kind, FakeSeam::OpenFile);
@@ -36,10 +37,10 @@ TEST_F(ImportBackupTest, ImportOfTheRealHistoryFillsTheListAndMarksTheStoreModif
 
     // The seven-star data of 2004 runs from issue 101 to 197: the list shows that year from
     // issue 160 (the highest it looks at) down to 1, with empty rows below 101.
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     seam.clear();
     seam.files = {QString::fromStdString(DataFile("qxc-2004-2010.txt"))};
-    Trigger(*frame, 32780);
+    Trigger(*frame, CmdQxcImport);
     EXPECT_EQ(seam.fileDialogTitles(), QStringList{QStringLiteral("装载七星彩历史数据")});
     EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("成功添加1018条记录!")});
     EXPECT_EQ(Model(*frame)->rowCount(), 1018 - 97 + 160);
@@ -54,7 +55,7 @@ TEST_F(ImportBackupTest, CancelledImportChangesNothingAndAFailedOneStillMarksMod
     auto frame = Start();
     int resets = 0;
     QObject::connect(Model(*frame), &QAbstractItemModel::modelReset, [&] { ++resets; });
-    Trigger(*frame, 32779); // no path scripted: cancelled
+    Trigger(*frame, CmdSsqImport); // no path scripted: cancelled
     EXPECT_EQ(seam.fileDialogTitles().size(), 1);
     EXPECT_TRUE(seam.texts().isEmpty());
     EXPECT_FALSE(State().DataModified);
@@ -67,9 +68,9 @@ TEST_F(ImportBackupTest, CancelledImportChangesNothingAndAFailedOneStillMarksMod
     const std::string marker = dir.Write("marker.txt", "SSQ\r\n2008003 01 02 03 04 05 06 07\r\n");
     seam.files = {QString::fromStdString(bad), QString::fromStdString(marker),
                   QString::fromStdString(dir.File("missing.txt"))};
-    Trigger(*frame, 32779);
-    Trigger(*frame, 32779);
-    Trigger(*frame, 32779);
+    Trigger(*frame, CmdSsqImport);
+    Trigger(*frame, CmdSsqImport);
+    Trigger(*frame, CmdSsqImport);
     EXPECT_EQ(seam.texts(), (QStringList{"文件数据错误！", "成功添加2条记录!",
                                          "文件标记部不对，应为ssq", "打开文件错误！"}));
     EXPECT_TRUE(State().DataModified);
@@ -91,7 +92,7 @@ TEST_F(ImportBackupTest, BackupWritesTheFileNewestFirstAndRebuildsTheCopyKeys) {
     auto frame = Start();
     const std::string out = dir.File("backup.txt");
     seam.files = {QString::fromStdString(out)};
-    Trigger(*frame, 32778);
+    Trigger(*frame, CmdSsqBackup);
     ASSERT_EQ(seam.log.size(), 2);
     EXPECT_EQ(seam.log[0].kind, FakeSeam::SaveFile);
     EXPECT_EQ(seam.log[0].text, QStringLiteral("保存双色球数据文件"));
@@ -106,9 +107,9 @@ TEST_F(ImportBackupTest, BackupWritesTheFileNewestFirstAndRebuildsTheCopyKeys) {
     EXPECT_FALSE(State().DataModified);
 
     // Cancelled: no file and no message, but the copy keys are rebuilt all the same.
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     seam.clear();
-    Trigger(*frame, 32788);
+    Trigger(*frame, CmdQxcBackup);
     EXPECT_EQ(seam.fileDialogTitles(), QStringList{QStringLiteral("保存七星彩历史数据")});
     EXPECT_TRUE(seam.texts().isEmpty());
     ASSERT_EQ(StoreCountRecords(2, QxcBackupKey(2006), &count), StoreOk);
@@ -116,8 +117,8 @@ TEST_F(ImportBackupTest, BackupWritesTheFileNewestFirstAndRebuildsTheCopyKeys) {
 
     seam.files = {QString::fromStdString(dir.File("no/such/folder/q.txt")),
                   QString::fromStdString(dir.File("q.txt"))};
-    Trigger(*frame, 32788);
-    Trigger(*frame, 32788);
+    Trigger(*frame, CmdQxcBackup);
+    Trigger(*frame, CmdQxcBackup);
     EXPECT_EQ(seam.texts(), (QStringList{"打开文件失败!", "保存数据成功!"}));
     EXPECT_EQ(Lines(ReadBytes(dir.File("q.txt"))), (QStringList{"qxc", "2006003 0 3 5 7 1 2 9 "}));
 
@@ -132,12 +133,12 @@ TEST_F(ImportBackupTest, BackupThenImportOfTheSameFileChangesNoSlot) {
     seam.files = {QString::fromStdString(DataFile("ssq-2003-2010.txt")),
                   QString::fromStdString(dir.File("round.txt")),
                   QString::fromStdString(dir.File("round.txt"))};
-    Trigger(*frame, 32779);
+    Trigger(*frame, CmdSsqImport);
     QList<QStringList> before;
     for (int r = 0; r < Model(*frame)->rowCount(); ++r)
         before << RowTexts(*frame, r);
-    Trigger(*frame, 32778);
-    Trigger(*frame, 32779);
+    Trigger(*frame, CmdSsqBackup);
+    Trigger(*frame, CmdSsqImport);
     EXPECT_EQ(seam.texts(),
               (QStringList{"成功添加1132条记录!", "保存数据成功!", "成功添加1132条记录!"}));
     QList<QStringList> after;

@@ -11,12 +11,17 @@
 #include <QToolButton>
 
 #include "app/AboutDlg.h"
+#include "app/Commands.h"
 #include "app_fixture.h"
+#include "history/DrawEntry.h"
 
 namespace {
 
-const std::vector<int> SsqCommands{32781, 32779, 32783, 32782, 32784, 32778, 32796};
-const std::vector<int> QxcCommands{32776, 32780, 32785, 32787, 32786, 32788};
+const std::vector<int> SsqCommands{CmdSsqSingleEntry,   CmdSsqImport,    CmdSsqChart,
+                                   CmdSsqSinglePick,    CmdSsqMultiPick, CmdSsqBackup,
+                                   CmdSsqOtherFunctions};
+const std::vector<int> QxcCommands{CmdQxcSingleEntry, CmdQxcImport,    CmdQxcChart,
+                                   CmdQxcSinglePick,  CmdQxcMultiPick, CmdQxcBackup};
 
 class MainWindowTest : public AppTest {
   protected:
@@ -31,16 +36,16 @@ class MainWindowTest : public AppTest {
         });
     }
 
-    static void ExpectStates(CMainFrame& frame, int lottery) {
+    static void ExpectStates(CMainFrame& frame, LotteryKind lottery) {
         frame.updateCommandStates();
-        EXPECT_TRUE(frame.commandAction(32772)->isEnabled());
-        EXPECT_TRUE(frame.commandAction(32773)->isEnabled());
-        EXPECT_EQ(frame.commandAction(32772)->isChecked(), lottery == 1);
-        EXPECT_EQ(frame.commandAction(32773)->isChecked(), lottery == 2);
+        EXPECT_TRUE(frame.commandAction(CmdShowSsq)->isEnabled());
+        EXPECT_TRUE(frame.commandAction(CmdShowQxc)->isEnabled());
+        EXPECT_EQ(frame.commandAction(CmdShowSsq)->isChecked(), lottery == LotteryKind::Ssq);
+        EXPECT_EQ(frame.commandAction(CmdShowQxc)->isChecked(), lottery == LotteryKind::Qxc);
         for (int id : SsqCommands)
-            EXPECT_EQ(frame.commandAction(id)->isEnabled(), lottery == 1) << id;
+            EXPECT_EQ(frame.commandAction(id)->isEnabled(), lottery == LotteryKind::Ssq) << id;
         for (int id : QxcCommands)
-            EXPECT_EQ(frame.commandAction(id)->isEnabled(), lottery == 2) << id;
+            EXPECT_EQ(frame.commandAction(id)->isEnabled(), lottery == LotteryKind::Qxc) << id;
     }
 };
 
@@ -48,6 +53,13 @@ QStringList ToolBarTexts(QToolBar* bar) {
     QStringList out;
     for (QAction* action : bar->actions())
         out << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return out;
+}
+
+QStringList ToolBarIds(QToolBar* bar) {
+    QStringList out;
+    for (QAction* action : bar->actions())
+        out << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     return out;
 }
 
@@ -59,6 +71,11 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
     EXPECT_EQ(ToolBarTexts(frame->qxcToolBar()),
               (QStringList{"   七星彩   ", "|", "单个添加", "批量添加", "画图", "单选分析",
                            "复选分析", "数据备份"}));
+    // The command ids of the form, written out once here; everything else uses their names.
+    EXPECT_EQ(ToolBarIds(frame->ssqToolBar()), (QStringList{"32772", "|", "32781", "32779", "32783",
+                                                            "32782", "32784", "32778", "32796"}));
+    EXPECT_EQ(ToolBarIds(frame->qxcToolBar()),
+              (QStringList{"32773", "|", "32776", "32780", "32785", "32787", "32786", "32788"}));
     for (QToolBar* bar : {frame->ssqToolBar(), frame->qxcToolBar()}) {
         EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
         EXPECT_EQ(bar->iconSize(), QSize(16, 16));
@@ -93,8 +110,10 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
     CAboutDlg about(frame.get());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Vantoric 彩票分析软件"));
     EXPECT_EQ(about.findChild<QLabel*>("version")->text(), QStringLiteral("Vantoric 3.101版"));
-    EXPECT_TRUE(about.findChild<QLabel*>("contact")->text().startsWith(QStringLiteral("请联系：")));
-    EXPECT_TRUE(about.findChild<QLabel*>("contact")->text().contains('@'));
+    // The same address as the failure message of the entry dialogs.
+    EXPECT_EQ(about.findChild<QLabel*>("contact")->text(),
+              QStringLiteral("请联系：") + QString::fromLatin1(SupportAddress));
+    EXPECT_TRUE(WriteFailedMessage.ends_with(SupportAddress));
     // The store file in use: its name always shows, the whole path in the tooltip.
     auto* store = about.findChild<QLabel*>("store");
     ASSERT_NE(store, nullptr);
@@ -115,30 +134,30 @@ TEST_F(MainWindowTest, ExitClosesTheWindowThroughShutdown) {
     seam.answers = {true};
     AgeStoreFile();
     RightClickRow(*frame, "2007001");
-    frame->findChild<QAction*>("57665")->trigger();
+    frame->findChild<QAction*>(QString::number(CmdExit))->trigger();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_FALSE(StoreFileAged());
 }
 
 TEST_F(MainWindowTest, StatesAfterStartUpAndAfterEachSwitch) {
     auto frame = Start();
-    ExpectStates(*frame, 1);
+    ExpectStates(*frame, LotteryKind::Ssq);
 
-    Trigger(*frame, 32773);
-    EXPECT_EQ(State().CurrentLottery, 2);
-    ExpectStates(*frame, 2);
+    Trigger(*frame, CmdShowQxc);
+    EXPECT_EQ(State().CurrentLottery, GroupOf(LotteryKind::Qxc));
+    ExpectStates(*frame, LotteryKind::Qxc);
     ASSERT_EQ(Model(*frame)->columnCount(), 12);
     EXPECT_EQ(Model(*frame)->headerData(1, Qt::Horizontal).toString(), QStringLiteral("1号球"));
     EXPECT_EQ(Cell(*frame, 0, 0), "2006012");
     EXPECT_EQ(List(*frame)->columnWidth(0), 100);
 
     // A command of the lottery not shown cannot run: its action is disabled.
-    RecordingOpener ssqChart(32783);
-    Trigger(*frame, 32783);
+    RecordingOpener ssqChart(CmdSsqChart);
+    Trigger(*frame, CmdSsqChart);
     EXPECT_EQ(ssqChart.count(), 0);
 
-    Trigger(*frame, 32772);
-    ExpectStates(*frame, 1);
+    Trigger(*frame, CmdShowSsq);
+    ExpectStates(*frame, LotteryKind::Ssq);
     EXPECT_EQ(Model(*frame)->columnCount(), 16);
     EXPECT_EQ(Cell(*frame, 0, 0), "2007090");
 }
@@ -152,34 +171,34 @@ TEST_F(MainWindowTest, ShownLotteryButtonKeepsTheListAsItIs) {
     const int scroll = List(*frame)->verticalScrollBar()->value();
     ASSERT_GT(scroll, 0);
 
-    Trigger(*frame, 32772);
+    Trigger(*frame, CmdShowSsq);
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(List(*frame)->selectionModel()->selectedRows().value(0).row(), 40);
     EXPECT_EQ(List(*frame)->verticalScrollBar()->value(), scroll);
-    ExpectStates(*frame, 1);
+    ExpectStates(*frame, LotteryKind::Ssq);
 
-    Trigger(*frame, 32773);
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
+    Trigger(*frame, CmdShowQxc);
     EXPECT_EQ(resets, 1);
-    ExpectStates(*frame, 2);
+    ExpectStates(*frame, LotteryKind::Qxc);
 }
 
 TEST_F(MainWindowTest, IdleRefreshFollowsTheProgramState) {
     auto frame = Start();
-    State().CurrentLottery = 2; // changed behind the toolbars' back
+    State().CurrentLottery = GroupOf(LotteryKind::Qxc); // changed behind the toolbars' back
     // A real event loop, so that it goes idle.
     QEventLoop loop;
     QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_TRUE(frame->commandAction(32773)->isChecked());
-    EXPECT_FALSE(frame->commandAction(32781)->isEnabled());
-    EXPECT_TRUE(frame->commandAction(32776)->isEnabled());
-    State().CurrentLottery = 1;
+    EXPECT_TRUE(frame->commandAction(CmdShowQxc)->isChecked());
+    EXPECT_FALSE(frame->commandAction(CmdSsqSingleEntry)->isEnabled());
+    EXPECT_TRUE(frame->commandAction(CmdQxcSingleEntry)->isEnabled());
+    State().CurrentLottery = GroupOf(LotteryKind::Ssq);
 }
 
 TEST_F(MainWindowTest, SingleEntryOpensOnTheNextIssueAndRebuildsOnlyAfterAChange) {
     auto frame = Start();
-    RecordingOpener entry(32781, QDialog::Accepted);
+    RecordingOpener entry(CmdSsqSingleEntry, QDialog::Accepted);
     int year = 0, issue = 0;
     bool write = false;
     entry.calls().onOpen = [&] {
@@ -195,7 +214,7 @@ TEST_F(MainWindowTest, SingleEntryOpensOnTheNextIssueAndRebuildsOnlyAfterAChange
 
     // Right-clicked elsewhere first: single entry still starts after the latest draw.
     RightClickRow(*frame, "2007010");
-    Trigger(*frame, 32781);
+    Trigger(*frame, CmdSsqSingleEntry);
     EXPECT_EQ(entry.count(), 1);
     EXPECT_EQ(entry.calls().parent, frame.get());
     EXPECT_EQ(year, 2007);
@@ -203,25 +222,25 @@ TEST_F(MainWindowTest, SingleEntryOpensOnTheNextIssueAndRebuildsOnlyAfterAChange
     EXPECT_EQ(resets, 0) << "OK without any change in this run";
 
     write = true;
-    Trigger(*frame, 32781);
+    Trigger(*frame, CmdSsqSingleEntry);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(Cell(*frame, 0, 0), "2007091");
 
     // Cancelled: no rebuild even though the store was changed earlier.
     entry.calls().result = QDialog::Rejected;
     write = false;
-    Trigger(*frame, 32781);
+    Trigger(*frame, CmdSsqSingleEntry);
     EXPECT_EQ(issue, 92);
     EXPECT_EQ(resets, 1);
 
     // Seven-star: one draw at 2006 issue 12, its first digit 0.
-    Trigger(*frame, 32773);
-    RecordingOpener qxcEntry(32776);
+    Trigger(*frame, CmdShowQxc);
+    RecordingOpener qxcEntry(CmdQxcSingleEntry);
     qxcEntry.calls().onOpen = [&] {
         year = State().CurrentYear;
         issue = State().CurrentIssue;
     };
-    Trigger(*frame, 32776);
+    Trigger(*frame, CmdQxcSingleEntry);
     EXPECT_EQ(qxcEntry.count(), 1);
     EXPECT_EQ(year, 2006);
     EXPECT_EQ(issue, 13);
@@ -231,15 +250,15 @@ TEST_F(MainWindowTest, DialogCommandsOpenTheirDialogsAndSevenStarMultiPickIsNotA
     auto frame = Start();
     int resets = 0;
     QObject::connect(Model(*frame), &QAbstractItemModel::modelReset, [&] { ++resets; });
-    for (int id : {32783, 32782, 32784, 32796}) {
+    for (int id : {CmdSsqChart, CmdSsqSinglePick, CmdSsqMultiPick, CmdSsqOtherFunctions}) {
         RecordingOpener opener(id, QDialog::Accepted);
         Trigger(*frame, id);
         EXPECT_EQ(opener.count(), 1) << id;
         EXPECT_EQ(opener.calls().parent, frame.get()) << id;
     }
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     resets = 0;
-    for (int id : {32785, 32787}) {
+    for (int id : {CmdQxcChart, CmdQxcSinglePick}) {
         RecordingOpener opener(id, QDialog::Accepted);
         Trigger(*frame, id);
         EXPECT_EQ(opener.count(), 1) << id;
@@ -247,7 +266,7 @@ TEST_F(MainWindowTest, DialogCommandsOpenTheirDialogsAndSevenStarMultiPickIsNotA
     EXPECT_EQ(resets, 0);
     EXPECT_TRUE(seam.log.empty());
 
-    Trigger(*frame, 32786);
+    Trigger(*frame, CmdQxcMultiPick);
     EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("目前没有该功能!")});
     EXPECT_EQ(seam.log[0].kind, FakeSeam::Information);
 }

@@ -1,12 +1,17 @@
-// The real seam's file dialogs: what the history commands ask for reaches the dialog, and the
-// path chosen comes back as typed, so the import's own failure message covers a missing file.
+// The real seam: its message boxes and file dialogs read Chinese with or without Qt's
+// translations; what the history commands ask for reaches the file dialog, and the path chosen
+// comes back as typed, so the import's own failure message covers a missing file.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include "../core/StoreFixture.h"
 #include "app/MessageSeam.h"
+#include "app/Translations.h"
 
 namespace {
 
@@ -17,6 +22,7 @@ struct SeenDialog {
     QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
     QFileDialog::FileMode fileMode = QFileDialog::Directory;
     bool confirmsOverwrite = false;
+    QStringList labels; // look in, file name, file type, accept, reject
 };
 
 // Answers the next file dialog with `path` (accepting it only when the dialog takes any name, so
@@ -31,6 +37,9 @@ void AnswerNextFileDialog(SeenDialog& seen, const QString& path) {
         seen.acceptMode = dialog->acceptMode();
         seen.fileMode = dialog->fileMode();
         seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
+                           QFileDialog::Accept, QFileDialog::Reject})
+            seen.labels << dialog->labelText(label);
         if (seen.fileMode != QFileDialog::AnyFile) {
             dialog->reject();
             return;
@@ -38,6 +47,56 @@ void AnswerNextFileDialog(SeenDialog& seen, const QString& path) {
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, through its base
     });
+}
+
+// Presses the button of the next message box whose text is `press`, after noting every button's
+// text; a box without such a button is closed, so the test cannot block.
+void AnswerNextBox(QStringList& buttons, const QString& press) {
+    QTimer::singleShot(0, [&buttons, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+            if (button->text() == press) chosen = button;
+        }
+        if (chosen)
+            chosen->click();
+        else
+            box->done(QMessageBox::Cancel);
+    });
+}
+
+TEST(RealSeam, MessageBoxesReadChineseWithoutQtsTranslations) {
+    SetSeam(nullptr);
+    // No translation is installed in the tests: Qt's own button texts are English here.
+    ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("OK"));
+
+    QStringList buttons;
+    AnswerNextBox(buttons, QStringLiteral("确定"));
+    Seam().information(nullptr, QStringLiteral("目前没有该功能!"));
+    EXPECT_EQ(buttons, QStringList{"确定"});
+
+    for (const auto& [press, answer] :
+         {std::pair{QStringLiteral("是"), true}, std::pair{QStringLiteral("否"), false}}) {
+        buttons.clear();
+        AnswerNextBox(buttons, press);
+        EXPECT_EQ(Seam().question(nullptr, QStringLiteral("确认要删除本条数据")), answer);
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"否", "是"}));
+    }
+}
+
+TEST(Translations, QtsOwnTextsReadChinese) {
+    QTranslator* translator = InstallChineseTranslations(qApp);
+    ASSERT_NE(translator, nullptr) << "qtbase_zh_CN is missing (qt6-translations-l10n)";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_NE(dialog.labelText(QFileDialog::LookIn), QStringLiteral("Look in:"));
+    EXPECT_NE(dialog.labelText(QFileDialog::FileName), QStringLiteral("File &name:"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 TEST(RealSeam, FileDialogsCarryTheCommandsSettingsAndReturnThePathAsChosen) {
@@ -55,6 +114,7 @@ TEST(RealSeam, FileDialogsCarryTheCommandsSettingsAndReturnThePathAsChosen) {
     EXPECT_EQ(open.filters, QStringList{filter});
     EXPECT_EQ(open.acceptMode, QFileDialog::AcceptOpen);
     EXPECT_EQ(open.fileMode, QFileDialog::AnyFile);
+    EXPECT_EQ(open.labels, (QStringList{"查找范围：", "文件名：", "文件类型：", "打开", "取消"}));
     EXPECT_EQ(opened, missing);
 
     const QString target = QString::fromStdString(dir.File("backup.txt"));
@@ -67,6 +127,7 @@ TEST(RealSeam, FileDialogsCarryTheCommandsSettingsAndReturnThePathAsChosen) {
     EXPECT_EQ(save.suffix, QStringLiteral("txt"));
     EXPECT_EQ(save.acceptMode, QFileDialog::AcceptSave);
     EXPECT_TRUE(save.confirmsOverwrite);
+    EXPECT_EQ(save.labels.value(3), QStringLiteral("保存"));
     EXPECT_EQ(saved, target);
 }
 

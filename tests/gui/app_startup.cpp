@@ -2,6 +2,7 @@
 // state, and when the store file is written at exit.
 #include <QCoreApplication>
 
+#include "app/Commands.h"
 #include "app/Vantoric.h"
 #include "app_fixture.h"
 #include "history/HistoryFile.h"
@@ -16,7 +17,7 @@ TEST_F(StartupTest, WithoutStoreFileOneMessageEmptyListAndNothingWrittenAtClose)
     EXPECT_TRUE(frame->view()->LoadFailed());
     EXPECT_EQ(State().CurrentYear, 0);
     EXPECT_EQ(State().CurrentIssue, 0);
-    EXPECT_EQ(State().CurrentLottery, 1);
+    EXPECT_EQ(State().CurrentLottery, GroupOf(LotteryKind::Ssq));
     // The columns are there, without any row.
     EXPECT_EQ(Model(*frame)->columnCount(), 16);
     EXPECT_EQ(Model(*frame)->rowCount(), 0);
@@ -117,7 +118,7 @@ TEST_F(StartupTest, DamagedStoreIsKeptAsBakBeforeTheNewStoreIsWritten) {
         dir.Write("DerevadEzor", damaged + std::to_string(run));
         auto frame = Start();
         seam.files = {QString::fromStdString(history)};
-        Trigger(*frame, 32779);
+        Trigger(*frame, CmdSsqImport);
         EXPECT_TRUE(State().DataModified);
         frame->close();
     }
@@ -134,7 +135,7 @@ TEST_F(StartupTest, MissingStoreAndAnImportWriteTheEmptyStoreThatLoadsNextTime) 
     {
         auto frame = Start();
         seam.files = {QString::fromStdString(history)};
-        Trigger(*frame, 32779);
+        Trigger(*frame, CmdSsqImport);
         // Nothing could be stored: there is no group to store into.
         EXPECT_EQ(seam.texts(), QStringList{MissingStoreText});
         EXPECT_TRUE(State().DataModified);
@@ -146,7 +147,7 @@ TEST_F(StartupTest, MissingStoreAndAnImportWriteTheEmptyStoreThatLoadsNextTime) 
     auto frame = Start();
     EXPECT_TRUE(seam.log.empty());
     EXPECT_EQ(Model(*frame)->rowCount(), 0);
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     EXPECT_EQ(Model(*frame)->rowCount(), 0);
 }
 

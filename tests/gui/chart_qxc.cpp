@@ -11,8 +11,8 @@
 
 #include "../core/StoreFixture.h"
 #include "ChartPixels.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
-#include "app/DialogUnits.h"
 #include "dialogs/ChartPainting.h"
 #include "dialogs/QiXingCaiDrawHistoryDlg.h"
 #include "dialogs/RegisterDialogs.h"
@@ -186,24 +186,18 @@ TEST(QxcChart, FontHasChineseGlyphsAndLabelsFitTheirBoxes) {
     EXPECT_LE(metrics.horizontalAdvance("8"), 14);
 }
 
-TEST(QxcChart, DialogPaintsTheChartClippedToItsFramedArea) {
+TEST(QxcChart, DialogShowsTheWholeChartAndScrollsOnASmallScreen) {
     FillQxcFixture();
     RegisterAllDialogs();
-    EXPECT_TRUE(HasDialog(32785));
+    EXPECT_TRUE(HasDialog(CmdQxcChart));
 
     CQiXingCaiDrawHistoryDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("七星彩历史数据画图"));
-    EXPECT_EQ(dialog.size(), DluSize(546, 391));
-    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    auto* area = dialog.findChild<QWidget*>("1039");
-    ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->geometry(), DluRect(7, 7, 532, 377));
+    ExpectWholeChartReachable(dialog, PaintQxcHistoryChart, HistoryChartSize(QxcChartGrid));
+}
 
-    const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QSize size = area->size();
-    ASSERT_EQ(shown.size(), size);
-    const QImage expected = RenderChart(PaintQxcHistoryChart, size);
-    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-    EXPECT_TRUE(shown.copy(inside) == expected.copy(inside));
-    EXPECT_EQ(Px(shown, size.width() - 1, 300), Rgb(ChartColor::Border()));
+// With 40 and more draws stored, the whole size loses nothing of the chart.
+TEST(QxcChart, WholeSizeHoldsEverythingPainted) {
+    FillQxcFixture();
+    ExpectNothingBeyondWholeSize(RenderChart(PaintQxcHistoryChart), QxcChartGrid);
 }

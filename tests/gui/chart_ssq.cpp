@@ -13,8 +13,8 @@
 
 #include "../core/StoreFixture.h"
 #include "ChartPixels.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
-#include "app/DialogUnits.h"
 #include "dialogs/ChartPainting.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/ShuangSeQiuDrawHistoryDlg.h"
@@ -235,36 +235,22 @@ TEST(SsqChart, FontHasChineseGlyphsAndLabelsFitTheirBoxes) {
     EXPECT_LE(metrics.horizontalAdvance("33"), 18);
 }
 
-TEST(SsqChart, DialogPaintsTheChartClippedToItsFramedArea) {
+TEST(SsqChart, DialogShowsTheWholeChartAndScrollsOnASmallScreen) {
     FillSsqFixture();
     RegisterAllDialogs();
-    EXPECT_TRUE(HasDialog(32783));
+    EXPECT_TRUE(HasDialog(CmdSsqChart));
 
     CShuangSeQiuDrawHistoryDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("双色球历史数据画图"));
-    EXPECT_EQ(dialog.size(), DluSize(492, 382));
-    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    auto* area = dialog.findChild<QWidget*>("1039");
-    ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->geometry(), DluRect(7, 7, 478, 368));
-
-    const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QSize size = area->size();
-    ASSERT_EQ(shown.size(), size);
-    const QImage expected = RenderChart(PaintSsqHistoryChart, size);
-    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-    EXPECT_TRUE(shown.copy(inside) == expected.copy(inside));
-    const std::string black = Rgb(ChartColor::Border());
-    EXPECT_EQ(Px(shown, 0, 300), black);
-    EXPECT_EQ(Px(shown, size.width() - 1, 300), black);
-    EXPECT_EQ(Px(shown, 300, size.height() - 1), black);
+    ExpectWholeChartReachable(dialog, PaintSsqHistoryChart, HistoryChartSize(SsqChartGrid));
 }
 
 TEST(Charts, ChartCommandsOpenTheirDialogs) {
     MakeFirstStore();
     RegisterAllDialogs();
-    for (const auto& [command, title] : {std::pair{32783, QStringLiteral("双色球历史数据画图")},
-                                         std::pair{32785, QStringLiteral("七星彩历史数据画图")}}) {
+    for (const auto& [command, title] :
+         {std::pair{CmdSsqChart, QStringLiteral("双色球历史数据画图")},
+          std::pair{CmdQxcChart, QStringLiteral("七星彩历史数据画图")}}) {
         QString shown;
         // Closed from the title bar, as the chart dialogs have no buttons.
         QTimer::singleShot(0, [&shown] {
@@ -275,5 +261,28 @@ TEST(Charts, ChartCommandsOpenTheirDialogs) {
         });
         EXPECT_EQ(OpenDialog(command, nullptr), QDialog::Rejected) << command;
         EXPECT_EQ(shown, title) << command;
+    }
+}
+
+// With 40 and more draws stored, the whole size loses nothing of the chart.
+TEST(SsqChart, WholeSizeHoldsEverythingPainted) {
+    FillSsqFixture();
+    ExpectNothingBeyondWholeSize(RenderChart(PaintSsqHistoryChart), SsqChartGrid);
+}
+
+TEST(Charts, DialogSizeShowsAllWhereThereIsRoom) {
+    const int bar = 15;
+    const QSize whole(967, 794);
+    struct Case {
+        QSize room;
+        QSize size;
+    };
+    for (const Case& c : {Case{{1584, 952}, whole},            // 1600 x 1000
+                          Case{whole, whole},                  // exactly enough
+                          Case{{1008, 720}, {967 + bar, 720}}, // 1024 x 768: rows scroll
+                          Case{{900, 952}, {900, 794 + bar}},  // columns scroll
+                          Case{{784, 552}, {784, 552}}}) {     // both scroll
+        EXPECT_EQ(ChartDialogSize(whole, c.room, bar), c.size)
+            << c.room.width() << "x" << c.room.height();
     }
 }

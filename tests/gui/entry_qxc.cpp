@@ -8,6 +8,8 @@
 
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "TextRoom.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/QixingcaiAddSingleResultDlg.h"
 #include "dialogs/RegisterDialogs.h"
@@ -72,6 +74,7 @@ TEST(QxcEntryDialog, HasTheControlsOfTheForm) {
         for (int k = 0; k <= 9; ++k)
             EXPECT_EQ(d.digit(i)->itemText(k), QString::number(k));
     }
+    ExpectRoomAroundTexts(d.dialog);
     EXPECT_TRUE(seam.log.empty());
 }
 
@@ -93,12 +96,24 @@ TEST(QxcEntryDialog, OpensOnTheSlotAfterTheLatestDraw) {
     EXPECT_TRUE(seam.log.empty());
 }
 
-TEST(QxcEntryDialog, OpeningOnIssueZeroShowsTheRangeMessageAtOnce) {
+TEST(QxcEntryDialog, OpeningOnIssueZeroShowsTheRangeMessageOverTheShownDialog) {
     MakeEmptyStore(); // as after a failed load: no year, issue 0
     FakeSeam seam;
     QxcEntryDialog d;
     EXPECT_EQ(d.issue->text(), "0");
     EXPECT_EQ(d.year->currentIndex(), -1);
+    EXPECT_TRUE(seam.log.empty());
+
+    d.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog));
+    QApplication::processEvents();
+    EXPECT_EQ(seam.texts(), QStringList{Range});
+    ASSERT_EQ(seam.log.size(), 1u);
+    EXPECT_TRUE(seam.log[0].parentShown);
+    // Once only.
+    d.dialog.hide();
+    d.dialog.show();
+    QApplication::processEvents();
     EXPECT_EQ(seam.texts(), QStringList{Range});
 }
 
@@ -247,7 +262,7 @@ TEST(QxcEntryDialog, OpensModallyFromItsCommand) {
         title = modal->windowTitle();
         modal->findChild<QPushButton*>("1")->click();
     });
-    EXPECT_EQ(OpenDialog(32776, nullptr), QDialog::Accepted);
+    EXPECT_EQ(OpenDialog(CmdQxcSingleEntry, nullptr), QDialog::Accepted);
     EXPECT_EQ(title, QStringLiteral("七星彩数据单个输入"));
 }
 

@@ -10,6 +10,8 @@
 
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "TextRoom.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/ShuangSeQiuAddSingleResultDlg.h"
@@ -71,6 +73,7 @@ TEST(SsqEntryDialog, HasTheControlsOfTheForm) {
         for (int k = 0; k <= last; ++k)
             EXPECT_EQ(d.ball(i)->itemText(k), QString::number(k));
     }
+    ExpectRoomAroundTexts(d.dialog);
     EXPECT_TRUE(seam.log.empty());
 }
 
@@ -278,7 +281,7 @@ TEST(SsqEntryDialog, OpensModallyFromItsCommand) {
         title = modal->windowTitle();
         modal->findChild<QPushButton*>("1")->click();
     });
-    EXPECT_EQ(OpenDialog(32781, nullptr), QDialog::Accepted);
+    EXPECT_EQ(OpenDialog(CmdSsqSingleEntry, nullptr), QDialog::Accepted);
     EXPECT_EQ(title, QStringLiteral("双色球数据单个输入"));
 }
 

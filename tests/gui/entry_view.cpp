@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/Commands.h"
 #include "app_fixture.h"
 #include "dialogs/RegisterDialogs.h"
 
@@ -53,7 +54,7 @@ TEST_F(EntryFromMainWindowTest, SavedDrawIsListedAfterCloseButNotAfterEscape) {
         Click(d, "1011");
         Click(d, "1");
     });
-    Trigger(*frame, 32781);
+    Trigger(*frame, CmdSsqSingleEntry);
     EXPECT_EQ(issueShown, "89");
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(RowTexts(*frame, 0).mid(0, 9),
@@ -66,7 +67,7 @@ TEST_F(EntryFromMainWindowTest, SavedDrawIsListedAfterCloseButNotAfterEscape) {
         Click(d, "1011");
         QTest::keyClick(d.findChild<QLineEdit*>("1014"), Qt::Key_Escape);
     });
-    Trigger(*frame, 32781);
+    Trigger(*frame, CmdSsqSingleEntry);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(Cell(*frame, 0, 0), "2007089");
     DrawRecord stored{};
@@ -92,7 +93,7 @@ TEST_F(EntryFromMainWindowTest, ModifyChangesTheRightClickedDraw) {
 }
 
 TEST_F(EntryFromMainWindowTest, SevenStarModifyChangesTheRightClickedDraw) {
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     resets = 0;
     choose = QStringLiteral("修改本期数据");
     std::vector<int> shown;
@@ -115,7 +116,7 @@ TEST_F(EntryFromMainWindowTest, SevenStarModifyChangesTheRightClickedDraw) {
 }
 
 TEST_F(EntryFromMainWindowTest, SevenStarEntryClosesOnlyWithAValidIssue) {
-    Trigger(*frame, 32773);
+    Trigger(*frame, CmdShowQxc);
     resets = 0;
     QStringList afterBadClose;
     WithDialog([&](QDialog& d) {
@@ -129,7 +130,7 @@ TEST_F(EntryFromMainWindowTest, SevenStarEntryClosesOnlyWithAValidIssue) {
         issue->setText(next);
         Click(d, "1");
     });
-    Trigger(*frame, 32776);
+    Trigger(*frame, CmdQxcSingleEntry);
     EXPECT_EQ(afterBadClose, (QStringList{"“请填入一个在1和200之间的整数。”",
                                           "“请填入一个在1和200之间的整数。”"}));
     EXPECT_EQ(seam.texts().size(), 2);

@@ -14,6 +14,7 @@
 
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/MultiPickListModel.h"
 #include "dialogs/RegisterDialogs.h"
@@ -287,7 +288,7 @@ TEST(MultiPickDialogOpening, ToolbarCommandOpensTheDialog) {
         title = dialog->windowTitle();
         dialog->reject();
     });
-    OpenDialog(32784, nullptr);
+    OpenDialog(CmdSsqMultiPick, nullptr);
     EXPECT_EQ(title, QStringLiteral("双色球复选分析"));
 }
 

@@ -11,6 +11,8 @@
 #include "../core/PrizeReports.h"
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "TextRoom.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/RegisterDialogs.h"
 #include "dialogs/ShuangSeQiuDuiJiangDlg.h"
@@ -18,10 +20,8 @@
 
 namespace {
 
-const QString TooFewReds = QStringLiteral("选择的红球少于6个，不能兑奖!");
 const QString NotInteger = QStringLiteral("请键入一个整数。");
 const QString OutOfRange = QStringLiteral("“请填入一个在2004001和2014200之间的整数。”");
-const QString BadIssue = QStringLiteral("输入的期号非法!");
 
 struct PrizeDialog {
     CShuangSeQiuDuiJiangDlg dialog;
@@ -86,6 +86,7 @@ TEST_F(PrizeDialogTest, HasTheControlsOfTheForm) {
     EXPECT_LT(d.red(10)->y(), d.red(11)->y());
     EXPECT_EQ(d.red(31)->y(), d.red(33)->y());
     EXPECT_LT(d.blue(10)->y(), d.blue(11)->y());
+    ExpectRoomAroundTexts(d.dialog);
     EXPECT_TRUE(seam.log.empty());
 }
 
@@ -96,34 +97,29 @@ TEST_F(PrizeDialogTest, ButtonShowsTheReportInOneBox) {
     ASSERT_EQ(seam.texts().size(), 1);
     EXPECT_EQ(seam.log[0].kind, FakeSeam::Information);
     EXPECT_EQ(seam.texts()[0], QString::fromStdString(SevenBetReport));
-    EXPECT_EQ(seam.waitDepth, 0);
 }
 
-TEST_F(PrizeDialogTest, FailedFieldTakesTheFocusAndTheCheckGoesOn) {
+TEST_F(PrizeDialogTest, FailedFieldTakesTheFocusAndEndsTheCheck) {
     PrizeDialog d;
     d.dialog.show();
     d.tick({1, 2, 3, 4, 5, 6}, {16});
-    d.check->setFocus();
-    ASSERT_EQ(d.dialog.focusWidget(), d.check);
-    // Nothing has been read yet: the ticks count as clear.
-    d.press(QStringLiteral("abc"));
-    EXPECT_EQ(seam.texts(), (QStringList{NotInteger, TooFewReds}));
-    EXPECT_EQ(d.dialog.focusWidget(), d.issue);
-
-    seam.clear();
     d.press(QStringLiteral("2009150"));
     ASSERT_EQ(seam.texts().size(), 1);
     EXPECT_TRUE(seam.texts()[0].contains(QStringLiteral("一等奖(500万)：\t1注")));
 
-    // Out of range: taken, then refused, with the ticks of the last reading.
-    seam.clear();
-    d.tick({}, {});
-    d.check->setFocus();
-    ASSERT_EQ(d.dialog.focusWidget(), d.check);
-    d.press(QStringLiteral("2003001"));
-    EXPECT_EQ(seam.texts(), (QStringList{OutOfRange, BadIssue}));
-    EXPECT_EQ(d.dialog.focusWidget(), d.issue);
-    EXPECT_EQ(d.issue->text(), QStringLiteral("2003001"));
+    // The ticket on screen changed; a field that fails shows its message and no report of the
+    // earlier ticket.
+    for (const auto& [text, message] : {std::pair{QStringLiteral("abc"), NotInteger},
+                                        std::pair{QStringLiteral("2003001"), OutOfRange}}) {
+        seam.clear();
+        d.tick({}, {});
+        d.check->setFocus();
+        ASSERT_EQ(d.dialog.focusWidget(), d.check);
+        d.press(text);
+        EXPECT_EQ(seam.texts(), QStringList{message});
+        EXPECT_EQ(d.dialog.focusWidget(), d.issue);
+        EXPECT_EQ(d.issue->text(), text);
+    }
 }
 
 TEST_F(PrizeDialogTest, NothingIsWritten) {
@@ -131,7 +127,7 @@ TEST_F(PrizeDialogTest, NothingIsWritten) {
     d.tick({3, 8, 14, 20, 27, 31, 33}, {9, 12});
     for (const char* text : {"2010002", "2010001", "2011001", "x", "2005000"})
         d.press(QString::fromUtf8(text));
-    EXPECT_EQ(seam.texts().size(), 6);
+    EXPECT_EQ(seam.texts().size(), 5);
     EXPECT_FALSE(State().DataModified);
     DrawRecord slot{};
     ASSERT_EQ(StoreGetRecord(1, 2010, 1, slot.data()), StoreOk);
@@ -170,7 +166,7 @@ TEST_F(PrizeDialogTest, LauncherOpensThePrizeCheck) {
 
 TEST_F(PrizeDialogTest, CommandOpensTheLauncher) {
     RegisterAllDialogs();
-    ASSERT_TRUE(HasDialog(32796));
+    ASSERT_TRUE(HasDialog(CmdSsqOtherFunctions));
     QString launcherTitle, checkTitle;
     QTimer::singleShot(0, [&] {
         auto* launcher = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -180,7 +176,7 @@ TEST_F(PrizeDialogTest, CommandOpensTheLauncher) {
         if (auto* button = launcher->findChild<QPushButton*>("1212")) button->click();
         launcher->reject();
     });
-    EXPECT_EQ(OpenDialog(32796, nullptr), QDialog::Rejected);
+    EXPECT_EQ(OpenDialog(CmdSsqOtherFunctions, nullptr), QDialog::Rejected);
     EXPECT_EQ(launcherTitle, QStringLiteral("其他功能"));
     EXPECT_EQ(checkTitle, QStringLiteral("双色球兑奖"));
 }

@@ -1,5 +1,6 @@
 // The two single-pick dialogs: opening on the handed-over ticket, the comparison list, rejected
 // tickets, and what the result keys hold after closing.
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,14 +10,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "ModelTestLog.h"
+#include "app/Commands.h"
 #include "app/DialogRegistry.h"
 #include "app/DialogUnits.h"
 #include "dialogs/QiXingCaiSelectSingleDlg.h"
@@ -114,7 +119,9 @@ TEST_F(SingleDialogTest, SsqOpensOnTheStartUpTicketWithItsStatistics) {
     EXPECT_EQ(Child<QLineEdit>(dlg, 1104)->text(), "5");
     EXPECT_EQ(Child<QLineEdit>(dlg, 1105)->text(), "6 : 0 : 0");
     for (int id : {1096, 1097, 1102, 1103, 1104, 1105}) {
-        EXPECT_FALSE(Child<QLineEdit>(dlg, id)->isEnabled()) << id;
+        // Display-only in the normal text colour, not greyed out.
+        EXPECT_TRUE(Child<QLineEdit>(dlg, id)->isEnabled()) << id;
+        EXPECT_TRUE(Child<QLineEdit>(dlg, id)->isReadOnly()) << id;
         EXPECT_EQ(Child<QLineEdit>(dlg, id)->alignment(), Qt::AlignCenter) << id;
     }
     EXPECT_TRUE(seam.texts().isEmpty());
@@ -323,12 +330,12 @@ TEST_F(SingleDialogTest, RegisteredCommandsRunBothDialogsModally) {
         static_cast<QDialog*>(modal)->reject();
     };
     QTimer::singleShot(0, [&] { pressAndClose(1039); });
-    EXPECT_EQ(OpenDialog(32782, nullptr), QDialog::Rejected);
+    EXPECT_EQ(OpenDialog(CmdSsqSinglePick, nullptr), QDialog::Rejected);
     EXPECT_EQ(seen, QStringLiteral("双色球单选分析"));
     EXPECT_EQ(ResultCount(LotteryKind::Ssq), 0);
 
     QTimer::singleShot(0, [&] { pressAndClose(1037); });
-    EXPECT_EQ(OpenDialog(32787, nullptr), QDialog::Rejected);
+    EXPECT_EQ(OpenDialog(CmdQxcSinglePick, nullptr), QDialog::Rejected);
     EXPECT_EQ(seen, QStringLiteral("七星彩单选分析"));
     EXPECT_EQ(ResultCount(LotteryKind::Qxc), 3);
 }
@@ -358,10 +365,15 @@ QRect InDialog(QWidget& dlg, QWidget* w) {
     return QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size());
 }
 
+// Inside a group box means below its title and clear of its frame.
 void ExpectInside(QWidget& dlg, QWidget* outer, QWidget* inner) {
     ASSERT_NE(outer, nullptr);
     ASSERT_NE(inner, nullptr);
-    EXPECT_TRUE(InDialog(dlg, outer).contains(InDialog(dlg, inner)))
+    QRect room = InDialog(dlg, outer);
+    if (auto* group = qobject_cast<QGroupBox*>(outer))
+        room = QRect(group->mapTo(&dlg, group->contentsRect().topLeft()),
+                     group->contentsRect().size());
+    EXPECT_TRUE(room.contains(InDialog(dlg, inner)))
         << inner->objectName().toStdString() << " outside " << outer->objectName().toStdString();
 }
 
@@ -380,7 +392,8 @@ void ExpectLabelFor(QWidget& dlg, const QString& text, QWidget* field) {
 TEST_F(SingleDialogTest, SsqControlsSitInTheirGroupsInRowsOfTen) {
     using namespace layout;
     CShuangSeQiuSelectSingleDlg dlg;
-    EXPECT_EQ(dlg.size(), DluSize(463, 333));
+    EXPECT_EQ(dlg.height(), DluY(333));
+    EXPECT_GE(dlg.width(), DluX(463));
     const QRect whole(QPoint(0, 0), dlg.size());
     QGroupBox* reds = GroupTitled(dlg, QStringLiteral("红球(请选择6个)"));
     QGroupBox* chosen = GroupTitled(dlg, QStringLiteral("选中的号码"));
@@ -433,7 +446,8 @@ TEST_F(SingleDialogTest, SsqControlsSitInTheirGroupsInRowsOfTen) {
 TEST_F(SingleDialogTest, QxcDigitGroupsInTwoColumnsWithTheirTextsBelow) {
     using namespace layout;
     CQiXingCaiSelectSingleDlg dlg;
-    EXPECT_EQ(dlg.size(), DluSize(426, 297));
+    EXPECT_EQ(dlg.height(), DluY(297));
+    EXPECT_GE(dlg.width(), DluX(426));
     const QRect whole(QPoint(0, 0), dlg.size());
     QGroupBox* previous = nullptr;
     for (int p = 1; p <= 7; ++p) {
@@ -472,6 +486,56 @@ TEST_F(SingleDialogTest, QxcDigitGroupsInTwoColumnsWithTheirTextsBelow) {
     EXPECT_TRUE(list->showGrid());
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(dlg.findChildren<QPushButton*>().size(), 1);
+}
+
+// Lists of one text line per row, every column in view, and a refill that starts at the top, on
+// the most similar draws.
+TEST_F(SingleDialogTest, RefilledListsStartAtTheTopWithEveryColumnInView) {
+    for (int issue = 1; issue <= 150; ++issue) {
+        ASSERT_EQ(WriteDraw(LotteryKind::Ssq, 2007, issue,
+                            SsqDraw({1, 2, 3, 4, 5, 6 + issue % 20, 7}, 3).data()),
+                  0);
+        ASSERT_EQ(WriteDraw(LotteryKind::Qxc, 2007, issue, QxcDraw({1, 2, 3, 4, 5, 6, 7}).data()),
+                  0);
+    }
+    CShuangSeQiuSelectSingleDlg ssq;
+    CQiXingCaiSelectSingleDlg qxc;
+    for (const auto& [dlg, button] : {std::pair<QDialog*, int>{&ssq, 1039}, {&qxc, 1037}}) {
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+        QTableView* list = Child<QTableView>(*dlg, 1012);
+        Child<QPushButton>(*dlg, button)->click();
+        QApplication::processEvents();
+        ASSERT_GT(list->model()->rowCount(), 150);
+        EXPECT_LT(list->rowHeight(0), 2 * list->fontMetrics().height());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(QRect(QPoint(0, 0), dlg->size()).contains(list->geometry()));
+
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        ASSERT_GT(list->verticalScrollBar()->value(), 0);
+        Child<QPushButton>(*dlg, button)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(list->indexAt(QPoint(1, 1)), list->model()->index(0, 0));
+        dlg->hide();
+    }
+}
+
+TEST_F(SingleDialogTest, ModelPassesTheItemModelTesterThroughRefills) {
+    ModelTestLog log;
+    for (int button : {1039, 1037}) {
+        std::unique_ptr<QDialog> dlg;
+        if (button == 1039)
+            dlg = std::make_unique<CShuangSeQiuSelectSingleDlg>();
+        else
+            dlg = std::make_unique<CQiXingCaiSelectSingleDlg>();
+        QAbstractItemModelTester tester(Child<QTableView>(*dlg, 1012)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+        Child<QPushButton>(*dlg, button)->click();
+        Child<QPushButton>(*dlg, button)->click();
+        dlg->done(QDialog::Rejected);
+    }
+    EXPECT_TRUE(log.failures().isEmpty()) << log.all().toStdString();
 }
 
 TEST_F(SingleDialogTest, ColumnWidthsSurviveEveryRefill) {

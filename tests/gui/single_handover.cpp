@@ -16,6 +16,7 @@
 
 #include "../core/StoreFixture.h"
 #include "FakeSeam.h"
+#include "app/Commands.h"
 #include "app/HistoryListModel.h"
 #include "app/MainFrm.h"
 #include "app/VantoricView.h"
@@ -104,13 +105,13 @@ TEST_F(SingleHandOverTest, SsqDrawFromTheListThenLastTicketFromTheToolbar) {
     EXPECT_EQ(n, 0);
 
     WhenOpen([&](QDialog& dialog) { opened = TickedReds(dialog); });
-    frame->commandAction(32782)->trigger();
+    frame->commandAction(CmdSsqSinglePick)->trigger();
     EXPECT_EQ(opened, (std::vector<int>{9, 19, 20, 21, 26, 33}));
     EXPECT_TRUE(seam.texts().isEmpty());
 }
 
 TEST_F(SingleHandOverTest, QxcDrawFromTheListSelectsItsDigits) {
-    frame->commandAction(32773)->trigger();
+    frame->commandAction(CmdShowQxc)->trigger();
     QStringList texts;
     std::vector<int> checked;
     WhenOpen([&](QDialog& dialog) {

@@ -1,0 +1,73 @@
+#include "app/ReportView.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
+
+namespace {
+
+class CellTipDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        auto* table = qobject_cast<QTableView*>(view);
+        if (table && index.isValid() && CellTextCut(table, index))
+            QToolTip::showText(event->globalPos(), index.data().toString(), view->viewport(),
+                               view->visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+} // namespace
+
+void SetUpReportView(QTableView* view) {
+    view->setShowGrid(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    // Report-list density: one text line per row.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setItemDelegate(new CellTipDelegate(view));
+}
+
+bool CellTextCut(const QTableView* view, const QModelIndex& index) {
+    const QString text = index.data().toString();
+    if (text.isEmpty()) return false;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = QRect(0, 0, view->columnWidth(index.column()), view->rowHeight(index.row()));
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const QRect room = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    // The margin the style leaves on either side when it draws the text.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return view->fontMetrics().horizontalAdvance(text) + 2 * margin > room.width();
+}
+
+void ScrollToOrigin(QTableView* view) {
+    view->verticalScrollBar()->setValue(0);
+    view->horizontalScrollBar()->setValue(0);
+}
+
+int ReportViewWidth(const QTableView* view) {
+    int width = 0;
+    for (int c = 0; c < view->horizontalHeader()->count(); ++c)
+        width += view->columnWidth(c);
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    return width + 2 * view->frameWidth() + bar;
+}
