@@ -1,6 +1,5 @@
 #include "dialogs/ShuangSeQiuBacktestDlg.h"
 
-#include <QAbstractItemView>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +14,8 @@
 #include <atomic>
 #include <memory>
 #include <utility>
+
+#include "app/ReportView.h"
 
 namespace {
 
@@ -181,14 +182,7 @@ CShuangSeQiuBacktestDlg::CShuangSeQiuBacktestDlg(std::vector<BacktestRow> rows, 
     list_->setObjectName(QStringLiteral("backtestList"));
     auto* model = new BacktestListModel(std::move(rows), this);
     list_->setModel(model);
-    list_->setShowGrid(true);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
-    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    SetUpReportView(list_);
     list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(list_, 1);
 }
