@@ -36,8 +36,24 @@ int GetPrizeTier(const SsqPrizeDraw& draw, const int* betReds, int betBlue) {
     for (int d : draw.reds)
         for (int i = 0; i < 6; ++i)
             if (d == betReds[i]) ++common;
+    return PrizeTierForCommonReds(draw, common, betBlue);
+}
+
+int PrizeTierForCommonReds(const SsqPrizeDraw& draw, int commonReds, int betBlue) {
     bool blueHit = betBlue == draw.blue;
-    return TierFor(common, blueHit, !blueHit && betBlue == draw.bonus);
+    return TierFor(commonReds, blueHit, !blueHit && betBlue == draw.bonus);
+}
+
+const char* PrizeTierLabel(int tier) {
+    static const char* const labels[PrizeTierCount] = {"",
+                                                       "一等奖(500万)",
+                                                       "二等奖(???万)",
+                                                       "三等奖(3000)",
+                                                       "四等奖( 200)",
+                                                       "五等奖(  10)",
+                                                       "六等奖(   5)",
+                                                       "快乐假日(3000)"};
+    return tier > 0 && tier < PrizeTierCount ? labels[tier] : "";
 }
 
 PrizeTally TallyPrizes(const SsqPrizeDraw& draw, const std::vector<int>& reds,
@@ -121,6 +137,21 @@ IssueFieldReading ReadIssueField(const std::string& text, int previousCode) {
     return reading;
 }
 
+const char* FindPrizeDraw(int issueCode, SsqPrizeDraw* draw) {
+    int year = issueCode / 1000;
+    int issue = issueCode - year * 1000;
+    if (year > 2014 || year < 2004 || issue <= 0 || issue > 200) return "输入的期号非法!";
+
+    DrawRecord slot = EmptySlot(LotteryKind::Ssq);
+    if (!ReadDraw(LotteryKind::Ssq, year, issue, slot.data())) return "没有这一期数据!";
+    for (int i = 0; i < 6; ++i)
+        draw->reds[i] = TruncateValue(slot[i]);
+    draw->blue = TruncateValue(slot[6]);
+    draw->bonus = TruncateValue(slot[7]);
+    if (draw->reds[0] <= 0) return "没有这一期开奖数据，无法兑奖 !";
+    return nullptr;
+}
+
 int NewestSsqDrawId() {
     return LatestDrawId(LotteryKind::Ssq);
 }
@@ -157,18 +188,8 @@ PrizeCheckResult CheckPrizes(PrizeCheckState& state, const std::string& issueTex
         if (ticks.blues[n - 1]) blues.push_back(n);
     if (blues.empty()) return stop("选择的蓝球少于1个，不能兑奖!");
 
-    int year = state.issueCode / 1000;
-    int issue = state.issueCode - year * 1000;
-    if (year > 2014 || year < 2004 || issue <= 0 || issue > 200) return stop("输入的期号非法!");
-
-    DrawRecord slot = EmptySlot(LotteryKind::Ssq);
-    if (!ReadDraw(LotteryKind::Ssq, year, issue, slot.data())) return stop("没有这一期数据!");
     SsqPrizeDraw draw;
-    for (int i = 0; i < 6; ++i)
-        draw.reds[i] = TruncateValue(slot[i]);
-    draw.blue = TruncateValue(slot[6]);
-    draw.bonus = TruncateValue(slot[7]);
-    if (draw.reds[0] <= 0) return stop("没有这一期开奖数据，无法兑奖 !");
+    if (const char* refused = FindPrizeDraw(state.issueCode, &draw)) return stop(refused);
 
     result.tally = TallyPrizes(draw, reds, blues);
     result.messages.push_back({FormatPrizeReport(result.tally)});

@@ -19,6 +19,10 @@ struct SsqPrizeDraw {
 };
 
 int GetPrizeTier(const SsqPrizeDraw& draw, const int* betReds, int betBlue);
+// The same tier from the number of draw reds that the bet holds (equal pairs counted).
+int PrizeTierForCommonReds(const SsqPrizeDraw& draw, int commonReds, int betBlue);
+// "一等奖(500万)" ... "快乐假日(3000)" for tiers 1 to 7; "" for no prize.
+const char* PrizeTierLabel(int tier);
 // Counts the tiers of every bet of six chosen reds with one chosen blue. Both lists ascending,
 // without repeats, reds 1..33 and blues 1..16.
 PrizeTally TallyPrizes(const SsqPrizeDraw& draw, const std::vector<int>& reds,
@@ -47,6 +51,10 @@ struct PrizeCheckTicks {
 struct PrizeCheckState {
     int issueCode = 0;
 };
+
+// The stored draw of an issue code, or the message that refuses the code ("输入的期号非法!",
+// "没有这一期数据!", "没有这一期开奖数据，无法兑奖 !").
+const char* FindPrizeDraw(int issueCode, SsqPrizeDraw* draw);
 
 // DrawId of the newest filled double-colour-ball slot (years 2010..2003, issues 160..1), or 0.
 int NewestSsqDrawId();

@@ -24,6 +24,8 @@ enum Command : int {
     CmdSsqDelete = 32794,
     CmdQxcDelete = 32795,
     CmdSsqOtherFunctions = 32796,
+    CmdSsqGapStatistics = 32800,
+    CmdQxcGapStatistics = 32801,
     CmdAbout = 57664,
     CmdExit = 57665,
 };

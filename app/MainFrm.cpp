@@ -60,6 +60,13 @@ CMainFrame::CMainFrame(const QString& storePath, QWidget* parent) : QMainWindow(
     QAction* exit = file->addAction(QStringLiteral("退出(&X)"));
     exit->setObjectName(QString::number(CmdExit));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    QMenu* analysis = menuBar()->addMenu(QStringLiteral("分析"));
+    for (auto [id, text] : {std::pair{CmdSsqGapStatistics, "双色球遗漏统计"},
+                            std::pair{CmdQxcGapStatistics, "七星彩遗漏统计"}}) {
+        QAction* action = analysis->addAction(QString::fromUtf8(text));
+        action->setObjectName(QString::number(id));
+        connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
+    }
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     QAction* about = help->addAction(QStringLiteral("关于 Vantoric(&A)..."));
     about->setObjectName(QString::number(CmdAbout));

@@ -190,6 +190,8 @@ bool CVantoricView::OnCommand(int commandId) {
     case CmdQxcSinglePick:
     case CmdSsqMultiPick:
     case CmdSsqOtherFunctions:
+    case CmdSsqGapStatistics:
+    case CmdQxcGapStatistics:
         OpenDialog(commandId, window());
         break;
     case CmdQxcMultiPick:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/MultiPick.h"
+#include "analysis/PassRates.h"
 #include "cli/Cli.h"
 #include "store/RecordStore.h"
 
@@ -71,6 +72,32 @@ void PrintSummary() {
                 sums[3]);
 }
 
+// "SPEC<TAB>passed<TAB>draws<TAB>percent" per filter spec, as given.
+int PrintPassRates(const std::string& storePath, const std::vector<std::string>& specs) {
+    std::vector<std::string> texts = specs;
+    std::vector<MultiPickFilter> filters;
+    for (const std::string& spec : specs) {
+        MultiPickFilter filter;
+        ParseMultiPickFilterSpec(spec, &filter); // already checked
+        filters.push_back(filter);
+    }
+    if (specs.empty()) {
+        filters = DefaultPassRateFilters();
+        for (const MultiPickFilter& filter : filters)
+            texts.push_back(MultiPickFilterSpecText(filter));
+    }
+    if (!CliLoadStore(storePath)) return CliExitFailure;
+    const std::vector<MultiPickRecord> records = HistoryFilterRecords();
+    for (size_t i = 0; i < filters.size(); ++i) {
+        const FilterPassRate rate = PassRate(filters[i], records);
+        PrintRow({texts[i], std::to_string(rate.passed), std::to_string(rate.draws),
+                  FormatPassPercent(rate)});
+    }
+    std::fflush(stdout);
+    CliFinish(storePath);
+    return CliExitOk;
+}
+
 int Run(const std::string& storePath, const std::vector<std::string>& args) {
     std::vector<int> reds;
     bool haveReds = false;
@@ -78,10 +105,16 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
     std::string savePath;
     bool save = false;
     std::vector<MultiPickFilter> filters;
+    std::vector<std::string> filterSpecs;
+    bool passRates = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--summary") {
             summary = true;
+            continue;
+        }
+        if (a == "--pass-rates") {
+            passRates = true;
             continue;
         }
         if (i + 1 >= args.size()) return CliExitUsage;
@@ -95,6 +128,7 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
             MultiPickFilter filter;
             if (!ParseMultiPickFilterSpec(value, &filter)) return CliExitUsage;
             filters.push_back(filter);
+            filterSpecs.push_back(value);
         } else if (a == "--save") {
             if (save || value.empty()) return CliExitUsage;
             savePath = value;
@@ -102,6 +136,11 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
         } else {
             return CliExitUsage;
         }
+    }
+    // Pass rates look at the stored draws only; chosen reds do not change them.
+    if (passRates) {
+        if (summary || save) return CliExitUsage;
+        return PrintPassRates(storePath, filterSpecs);
     }
     if (!haveReds) return CliExitUsage;
 
@@ -142,6 +181,9 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
 }
 
 CliRegistrar registrar({"multipick",
-                        "multipick --reds LIST [--filter SPEC]... [--save FILE] [--summary]", Run});
+                        "multipick --reds LIST [--filter SPEC]... [--save FILE] [--summary]\n"
+                        "  vantoric-cli [--store PATH] multipick --pass-rates [--reds LIST] "
+                        "[--filter SPEC]...",
+                        Run});
 
 } // namespace

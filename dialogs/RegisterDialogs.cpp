@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "app/DialogRegistry.h"
+#include "dialogs/GapStatisticsDlg.h"
 #include "dialogs/QiXingCaiDrawHistoryDlg.h"
 #include "dialogs/QiXingCaiSelectSingleDlg.h"
 #include "dialogs/QixingcaiAddSingleResultDlg.h"
@@ -26,4 +27,8 @@ void RegisterAllDialogs() {
     RegisterDialog(CmdSsqOtherFunctions, OpenShuangSeQiuOtherFunctions);
     RegisterDialog(CmdSsqMultiPick,
                    [](QWidget* parent) { return CShuangSeQiuSelectMultiDlg(parent).exec(); });
+    RegisterDialog(
+        32800, [](QWidget* parent) { return CGapStatisticsDlg(LotteryKind::Ssq, parent).exec(); });
+    RegisterDialog(
+        32801, [](QWidget* parent) { return CGapStatisticsDlg(LotteryKind::Qxc, parent).exec(); });
 }

@@ -1,4 +1,5 @@
-// Launcher of the double-colour-ball functions beside the analyses: the prize check.
+// Launcher of the double-colour-ball functions beside the analyses: the prize check, the
+// omission statistics and the check of a saved ticket file.
 #pragma once
 
 #include <QDialog>
@@ -11,8 +12,10 @@ class CShuangSeQiuOtherFunctions : public QDialog {
   public:
     explicit CShuangSeQiuOtherFunctions(QWidget* parent = nullptr);
 
-    // Runs the prize check modally.
+    // Each runs its dialog modally.
     void OnDuiJiang();
+    void OnGapStatistics();
+    void OnCheckFile();
 
   private:
     QPushButton* duiJiangButton_ = nullptr;

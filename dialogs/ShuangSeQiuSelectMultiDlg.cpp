@@ -47,7 +47,7 @@ QPushButton* CShuangSeQiuSelectMultiDlg::Button(int id, const QString& text, int
 
 CShuangSeQiuSelectMultiDlg::CShuangSeQiuSelectMultiDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("双色球复选分析"));
-    setFixedSize(DluSize(410, 339));
+    setFixedSize(DluSize(410, 363));
 
     for (int n = 1; n <= SsqRedCount; ++n) {
         auto* box = new QCheckBox(QString::number(n), this);
@@ -93,35 +93,49 @@ CShuangSeQiuSelectMultiDlg::CShuangSeQiuSelectMultiDlg(QWidget* parent) : QDialo
         {1101, "有连号", K::Consecutive, 149, 247, 45},
         {1102, "无连号", K::NoConsecutive, 199, 247, 45},
         {1099, "奇数个数", K::OddCount, 318, 247, 45},
-        {1093, "相同4个", K::Same4, 67, 267, 45},
-        {1096, "和值", K::Sum, 260, 267, 45},
-        {1215, "跨度", K::Span, 67, 287, 45},
-        {1216, "AC值", K::Ac, 260, 287, 45},
+        {1093, "相同4个", K::Same4, 67, 277, 45},
+        {1096, "和值", K::Sum, 260, 277, 45},
+        {1215, "跨度", K::Span, 67, 307, 45},
+        {1216, "AC值", K::Ac, 260, 307, 45},
     };
     field(F::OddMin, QStringLiteral("最少"), 265, 286, 248);
-    field(F::Same4Min, QStringLiteral("最少"), 15, 35, 268);
-    field(F::Same4Max, QStringLiteral("最多"), 148, 116, 268);
-    field(F::SumMin, QStringLiteral("最小"), 208, 228, 268);
-    field(F::SumMax, QStringLiteral("最大"), 341, 309, 268);
-    field(F::SpanMin, QStringLiteral("最少"), 15, 35, 288);
-    field(F::SpanMax, QStringLiteral("最多"), 148, 116, 288);
-    field(F::AcMin, QStringLiteral("最少"), 208, 228, 288);
-    field(F::AcMax, QStringLiteral("最多"), 341, 309, 288);
+    field(F::Same4Min, QStringLiteral("最少"), 15, 35, 278);
+    field(F::Same4Max, QStringLiteral("最多"), 148, 116, 278);
+    field(F::SumMin, QStringLiteral("最小"), 208, 228, 278);
+    field(F::SumMax, QStringLiteral("最大"), 341, 309, 278);
+    field(F::SpanMin, QStringLiteral("最少"), 15, 35, 308);
+    field(F::SpanMax, QStringLiteral("最多"), 148, 116, 308);
+    field(F::AcMin, QStringLiteral("最少"), 208, 228, 308);
+    field(F::AcMax, QStringLiteral("最多"), 341, 309, 308);
     for (const FilterButton& b : buttons) {
         QPushButton* button = Button(b.id, QString::fromUtf8(b.text), b.x, b.y, b.w, 14);
         const K kind = b.kind;
         connect(button, &QPushButton::clicked, this, [this, kind] { OnFilter(kind); });
+        // How many stored draws pass at the bounds shown, under the button.
+        auto* rate = new QLabel(this);
+        rate->setObjectName(QStringLiteral("passRate%1").arg(b.id));
+        rate->setAlignment(Qt::AlignCenter);
+        rate->setGeometry(DluRect(b.x - 4, b.y + 15, b.w + 8, 9));
+        QFont font = rate->font();
+        font.setPixelSize(11);
+        rate->setFont(font);
+        rate->setStyleSheet(QStringLiteral("color: #505050"));
+        passRateLabels_[static_cast<size_t>(kind)] = rate;
     }
-    QPushButton* restore = Button(1214, QStringLiteral("恢复初次复选数据"), 15, 310, 90, 15);
-    QPushButton* save = Button(1104, QStringLiteral("保存复选结果"), 112, 310, 80, 15);
-    Label(this, QStringLiteral("期数"), 250, 311, 18);
+    passRateRecords_ = HistoryFilterRecords();
+    for (QLineEdit* edit : fields_)
+        connect(edit, &QLineEdit::textChanged, this, &CShuangSeQiuSelectMultiDlg::UpdatePassRates);
+    UpdatePassRates();
+    QPushButton* restore = Button(1214, QStringLiteral("恢复初次复选数据"), 15, 334, 90, 15);
+    QPushButton* save = Button(1104, QStringLiteral("保存复选结果"), 112, 334, 80, 15);
+    Label(this, QStringLiteral("期数"), 250, 335, 18);
     backtestDraws_ = new QLineEdit(QString::number(BacktestDefaultDraws), this);
     backtestDraws_->setObjectName(QStringLiteral("backtestDraws"));
     backtestDraws_->setAlignment(Qt::AlignCenter);
-    backtestDraws_->setGeometry(DluRect(270, 311, 28, 13));
-    QPushButton* backtest = Button(0, QStringLiteral("回测"), 309, 310, 45, 15);
+    backtestDraws_->setGeometry(DluRect(270, 335, 28, 13));
+    QPushButton* backtest = Button(0, QStringLiteral("回测"), 309, 334, 45, 15);
     backtest->setObjectName(QStringLiteral("backtest"));
-    Group(this, QStringLiteral("进一步选择"), 7, 235, 396, 97);
+    Group(this, QStringLiteral("进一步选择"), 7, 235, 396, 121);
 
     connect(generate, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnGenerate);
     connect(advanced, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnAdvanced);
@@ -131,6 +145,15 @@ CShuangSeQiuSelectMultiDlg::CShuangSeQiuSelectMultiDlg(QWidget* parent) : QDialo
     connect(list_, &QWidget::customContextMenuRequested, this,
             &CShuangSeQiuSelectMultiDlg::OnListRightClick);
     popupRunner_ = [](QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); };
+}
+
+void CShuangSeQiuSelectMultiDlg::UpdatePassRates() {
+    std::array<std::string, MultiPickFieldCount> texts;
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = fields_[i]->text().toStdString();
+    for (size_t k = 0; k < passRateLabels_.size(); ++k)
+        passRateLabels_[k]->setText(QString::fromStdString(
+            PassRateLabelForFields(static_cast<MultiPickFilterKind>(k), texts, passRateRecords_)));
 }
 
 CShuangSeQiuSelectMultiDlg::~CShuangSeQiuSelectMultiDlg() {

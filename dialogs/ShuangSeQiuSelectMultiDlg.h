@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "analysis/MultiPick.h"
+#include "analysis/PassRates.h"
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -40,6 +42,8 @@ class CShuangSeQiuSelectMultiDlg : public QDialog {
     void OnBacktest();
     void OnListRightClick(const QPoint& pos);
     void AnalyseResultRow(); // "本条数据历史分析"
+    // The share of stored draws under each filter button, from the range fields as they stand.
+    void UpdatePassRates();
     void done(int result) override;
 
     MultiPickListModel* resultModel() const { return model_; }
@@ -56,6 +60,8 @@ class CShuangSeQiuSelectMultiDlg : public QDialog {
 
     std::array<QCheckBox*, SsqRedCount> boxes_{};
     std::array<QLineEdit*, MultiPickFieldCount> fields_{};
+    std::array<QLabel*, 9> passRateLabels_{}; // by MultiPickFilterKind
+    std::vector<MultiPickRecord> passRateRecords_;
     MultiPickRanges ranges_;
     QTableView* list_ = nullptr;
     MultiPickListModel* model_ = nullptr;

@@ -105,7 +105,8 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
         for (QAction* item : menu->menu()->actions())
             menus << item->text();
     }
-    EXPECT_EQ(menus, (QStringList{"文件(&F)", "退出(&X)", "帮助(&H)", "关于 Vantoric(&A)..."}));
+    EXPECT_EQ(menus, (QStringList{"文件(&F)", "退出(&X)", "分析", "双色球遗漏统计", "七星彩遗漏统计",
+                                  "帮助(&H)", "关于 Vantoric(&A)..."}));
 
     CAboutDlg about(frame.get());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Vantoric 彩票分析软件"));

@@ -157,7 +157,7 @@ TEST_F(PrizeDialogTest, LauncherOpensThePrizeCheck) {
     auto* button = launcher.findChild<QPushButton*>("1212");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), QStringLiteral("兑奖"));
-    EXPECT_EQ(launcher.findChildren<QPushButton*>().size(), 1);
+    EXPECT_EQ(launcher.findChildren<QPushButton*>().size(), 3);
     QString opened;
     CloseNextModal(&opened);
     QTest::mouseClick(button, Qt::LeftButton);

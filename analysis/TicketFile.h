@@ -1,0 +1,71 @@
+// Checking a saved ticket file against one stored draw: the multi-pick result file or plain
+// lines of six reds with an optional "+" and blue, graded with the prize check's tiers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/PrizeCheck.h"
+#include "history/Messages.h"
+
+struct SavedTicket {
+    int line = 0;                  // 1-based line of the file
+    std::array<uint8_t, 6> reds{}; // ascending
+    uint8_t blue = 0;              // 0: none, combined with every chosen blue
+};
+
+struct TicketFileContents {
+    std::vector<SavedTicket> tickets;
+    std::vector<int>
+        badLines; // lines that are neither blank, a result file's own line nor a ticket
+    bool anyWithoutBlue = false;
+};
+
+// The bytes of a file, GBK or UTF-8, with any line ends.
+TicketFileContents ParseTicketText(std::string_view bytes);
+// Nothing when the file cannot be opened or read.
+std::optional<TicketFileContents> ReadTicketFile(const std::string& path);
+
+struct WinningBet {
+    int line = 0;
+    std::array<uint8_t, 6> reds{};
+    uint8_t blue = 0;
+    uint8_t tier = 0;
+};
+
+struct TicketGrading {
+    PrizeTally tally{};
+    std::vector<WinningBet> winners; // file order; a ticket's blues ascending
+};
+
+// A ticket with a blue is one bet; one without is a bet with each of `blues` (ascending, 1..16).
+TicketGrading GradeTickets(const SsqPrizeDraw& draw, const std::vector<SavedTicket>& tickets,
+                           const std::vector<int>& blues);
+
+// "文件中有%d行不是有效的投注号码，未参加核对：第3、8行" (the first 20 line numbers).
+std::string BadLinesMessage(const std::vector<int>& lines);
+
+enum class TicketCheckOutcome {
+    Reported,   // the report is the last message
+    Refused,    // an issue code or a file that the check refuses; the messages say why
+    NeedsBlues, // a ticket carries no blue and none was chosen
+};
+
+struct TicketFileCheck {
+    TicketCheckOutcome outcome = TicketCheckOutcome::Refused;
+    Messages messages;
+    bool focusIssueField = false; // the issue text failed the field validation
+    TicketGrading grading;
+};
+
+// The issue text as the prize check's field takes it; the check stops at a field message.
+TicketFileCheck CheckTicketFile(const std::string& path, const std::string& issueText,
+                                const std::vector<int>& blues);
+
+// "LINE", "r1 r2 r3 r4 r5 r6", "BLUE", tier label.
+std::vector<std::string> WinningBetCells(const WinningBet& bet);
+std::vector<std::string> WinningBetHeadings(); // 行号 红球 蓝球 奖级

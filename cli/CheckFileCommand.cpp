@@ -1,0 +1,96 @@
+// vantoric-cli check-file: a saved ticket file graded against one stored draw; the prize report,
+// then one line per winning bet.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/TicketFile.h"
+#include "cli/Cli.h"
+
+namespace {
+
+// Comma-separated blues 1..16, each once; returned ascending.
+bool ParseBlues(const std::string& text, std::vector<int>& blues) {
+    bool ticked[17] = {};
+    size_t begin = 0;
+    for (;;) {
+        size_t end = text.find(',', begin);
+        std::string item = text.substr(begin, end == std::string::npos ? end : end - begin);
+        if (item.empty() || item.size() > 2) return false;
+        int value = 0;
+        for (char c : item) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 1 || value > 16 || ticked[value]) return false;
+        ticked[value] = true;
+        if (end == std::string::npos) break;
+        begin = end + 1;
+    }
+    for (int b = 1; b <= 16; ++b)
+        if (ticked[b]) blues.push_back(b);
+    return true;
+}
+
+int Run(const std::string& storePath, const std::vector<std::string>& args) {
+    if (args.empty() || args[0].rfind("--", 0) == 0) return CliExitUsage;
+    const std::string& path = args[0];
+    std::string issueText;
+    std::vector<int> blues;
+    bool haveIssue = false, haveBlues = false;
+    for (size_t i = 1; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return CliExitUsage;
+        if (args[i] == "--issue" && !haveIssue) {
+            issueText = args[i + 1];
+            haveIssue = true;
+        } else if (args[i] == "--blues" && !haveBlues) {
+            if (!ParseBlues(args[i + 1], blues)) return CliExitUsage;
+            haveBlues = true;
+        } else {
+            return CliExitUsage;
+        }
+    }
+
+    if (!CliLoadStore(storePath)) return CliExitFailure;
+    if (!haveIssue) issueText = std::to_string(NewestSsqDrawId());
+    const TicketFileCheck check = CheckTicketFile(path, issueText, blues);
+    CliFinish(storePath); // only read, never saved
+    if (check.outcome == TicketCheckOutcome::NeedsBlues) {
+        std::fprintf(stderr, "%s\n", check.messages.front().text.c_str());
+        return CliExitUsage;
+    }
+    CliPrintMessages(check.messages);
+    if (check.outcome != TicketCheckOutcome::Reported) return CliExitFailure;
+    std::string out;
+    // The cells of WinningBetCells, written straight into the buffer: a full ticket file can
+    // win a million times.
+    auto number = [&out](int value) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    };
+    for (const WinningBet& bet : check.grading.winners) {
+        number(bet.line);
+        out += '\t';
+        for (size_t i = 0; i < bet.reds.size(); ++i) {
+            if (i) out += ' ';
+            number(bet.reds[i]);
+        }
+        out += '\t';
+        number(bet.blue);
+        out += '\t';
+        out += PrizeTierLabel(bet.tier);
+        out += '\n';
+        if (out.size() >= (1 << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return CliExitOk;
+}
+
+const CliRegistrar registrar({"check-file", "check-file FILE [--issue CODE] [--blues LIST]", Run});
+
+} // namespace
