@@ -6,6 +6,7 @@
 #include "analysis/MultiPick.h"
 #include "analysis/PassRates.h"
 #include "cli/Cli.h"
+#include "cli/MultiPickOutput.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -48,30 +49,6 @@ void PrintRow(const std::vector<std::string>& cells) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-void PrintTable() {
-    PrintRow(MultiPickHeadings());
-    const int n = CountMultiPickRecords();
-    for (int i = 1; i <= n; ++i) {
-        const float* record = StorePeekRecord(GroupOf(LotteryKind::Ssq), MultiPickScratchKey, i,
-                                              MultiPickRecordValues);
-        if (record) PrintRow(MultiPickRowCells(i - 1, record));
-    }
-}
-
-void PrintSummary() {
-    const int n = CountMultiPickRecords();
-    long long sums[4] = {0, 0, 0, 0};
-    for (int i = 1; i <= n; ++i) {
-        const float* record = StorePeekRecord(GroupOf(LotteryKind::Ssq), MultiPickScratchKey, i,
-                                              MultiPickRecordValues);
-        if (!record) continue;
-        for (int v = 0; v < 4; ++v)
-            sums[v] += TruncateValue(record[6 + v]);
-    }
-    std::printf("rows %d six %lld five %lld four %lld three %lld\n", n, sums[0], sums[1], sums[2],
-                sums[3]);
-}
-
 // "SPEC<TAB>passed<TAB>draws<TAB>percent" per filter spec, as given.
 int PrintPassRates(const std::string& storePath, const std::vector<std::string>& specs) {
     std::vector<std::string> texts = specs;
@@ -101,18 +78,13 @@ int PrintPassRates(const std::string& storePath, const std::vector<std::string>&
 int Run(const std::string& storePath, const std::vector<std::string>& args) {
     std::vector<int> reds;
     bool haveReds = false;
-    bool summary = false;
-    std::string savePath;
-    bool save = false;
-    std::vector<MultiPickFilter> filters;
-    std::vector<std::string> filterSpecs;
+    MultiPickOutputOptions output;
     bool passRates = false;
     for (size_t i = 0; i < args.size(); ++i) {
+        const OptionParse parsed = ParseMultiPickOutputOption(args, &i, &output);
+        if (parsed == OptionParse::Bad) return CliExitUsage;
+        if (parsed == OptionParse::Taken) continue;
         const std::string& a = args[i];
-        if (a == "--summary") {
-            summary = true;
-            continue;
-        }
         if (a == "--pass-rates") {
             passRates = true;
             continue;
@@ -124,23 +96,14 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
             // Any number of valid reds parses; too few is the dialog's message, not a usage error.
             if (!ParseReds(value, &reds)) return CliExitUsage;
             haveReds = true;
-        } else if (a == "--filter") {
-            MultiPickFilter filter;
-            if (!ParseMultiPickFilterSpec(value, &filter)) return CliExitUsage;
-            filters.push_back(filter);
-            filterSpecs.push_back(value);
-        } else if (a == "--save") {
-            if (save || value.empty()) return CliExitUsage;
-            savePath = value;
-            save = true;
         } else {
             return CliExitUsage;
         }
     }
     // Pass rates look at the stored draws only; chosen reds do not change them.
     if (passRates) {
-        if (summary || save) return CliExitUsage;
-        return PrintPassRates(storePath, filterSpecs);
+        if (output.summary || output.save) return CliExitUsage;
+        return PrintPassRates(storePath, output.filterSpecs);
     }
     if (!haveReds) return CliExitUsage;
 
@@ -156,24 +119,16 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
     if (!messages.empty()) status = CliExitFailure;
     CliPrintMessages(messages);
 
-    for (const MultiPickFilter& filter : filters) {
-        // A bound the field would not accept stops the filter, as a field message does.
-        Messages refused = CheckFilterFieldBounds(filter);
-        if (refused.empty()) refused = ApplyMultiPickFilter(filter).messages;
-        if (!refused.empty()) status = CliExitFailure;
-        CliPrintMessages(refused);
-    }
+    const Messages refused = ApplyCliFilters(output.filters);
+    if (!refused.empty()) status = CliExitFailure;
+    CliPrintMessages(refused);
 
-    if (summary)
-        PrintSummary();
-    else
-        PrintTable();
+    PrintMultiPickResult(output.summary);
 
-    if (save) {
-        Messages saved = CheckResultsToSave();
-        if (saved.empty()) saved = WriteMultiPickResults(savePath);
-        if (saved.empty() || saved.front().text != MultiPickSavedMessage) status = CliExitFailure;
-        CliPrintMessages(saved);
+    if (output.save) {
+        bool saved = false;
+        CliPrintMessages(SaveMultiPickResult(output.savePath, &saved));
+        if (!saved) status = CliExitFailure;
     }
     std::fflush(stdout);
     CliFinish(storePath);

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/DialogUnits.h"
+#include "history/HistoryRows.h"
 
 namespace {
 
@@ -172,18 +173,6 @@ void PaintSsqDrawRow(QPainter& painter, int row, const float* values) {
     if (bonus > 0) PaintSsqBall(painter, 32 + bonus, row, bonus, ChartColor::Green());
 }
 
-std::vector<ChartRow> LatestDrawRows(LotteryKind kind, int maxRows) {
-    std::vector<ChartRow> rows;
-    for (int year = LastYear; year >= FirstYear(kind); --year) {
-        const int latest = LatestIssueOfYear(kind, year);
-        for (int issue = latest; issue >= 1; --issue) {
-            if (static_cast<int>(rows.size()) >= maxRows) return rows;
-            rows.push_back({year, issue});
-        }
-    }
-    return rows;
-}
-
 void PaintSsqHistoryChart(QPainter& painter, const QSize& area) {
     painter.save();
     painter.setClipRect(QRect(QPoint(0, 0), area));
@@ -193,7 +182,7 @@ void PaintSsqHistoryChart(QPainter& painter, const QSize& area) {
     PaintSsqHeadings(painter);
 
     const ChartGrid& g = SsqChartGrid;
-    const std::vector<ChartRow> rows = LatestDrawRows(LotteryKind::Ssq, ChartMaxDrawRows);
+    const std::vector<HistoryRow> rows = HistoryRowList(LotteryKind::Ssq, ChartMaxDrawRows);
     for (size_t k = 0; k < rows.size(); ++k) {
         const int row = static_cast<int>(k) + 1;
         PaintIssueLabel(painter, 0, g.topMargin + g.cellHeight * row, rows[k].year, rows[k].issue);
@@ -236,7 +225,7 @@ void PaintQxcHistoryChart(QPainter& painter, const QSize& area) {
                             QString::number(d), label);
     }
 
-    const std::vector<ChartRow> rows = LatestDrawRows(LotteryKind::Qxc, ChartMaxDrawRows);
+    const std::vector<HistoryRow> rows = HistoryRowList(LotteryKind::Qxc, ChartMaxDrawRows);
     for (size_t k = 0; k < rows.size(); ++k) {
         const int row = static_cast<int>(k) + 1;
         PaintIssueLabel(painter, 5, g.topMargin + g.cellHeight * row + 2, rows[k].year,

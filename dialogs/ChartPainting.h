@@ -104,14 +104,6 @@ void PaintSsqBall(QPainter& painter, int column, int row, int number, const QCol
 // Every ball of an SSQ slot in a row: six reds, the blue and a bonus blue when there is one.
 void PaintSsqDrawRow(QPainter& painter, int row, const float* values);
 
-// Newest draw rows first, running back across years: each year from its latest filled issue
-// (at most 160) down to issue 1, empty slots included. At most maxRows rows.
-struct ChartRow {
-    int year;
-    int issue;
-};
-std::vector<ChartRow> LatestDrawRows(LotteryKind kind, int maxRows);
-
 // The whole history charts, clipped to area.
 void PaintSsqHistoryChart(QPainter& painter, const QSize& area);
 void PaintQxcHistoryChart(QPainter& painter, const QSize& area);

@@ -15,6 +15,7 @@
 #include "app/MessageSeam.h"
 #include "dialogs/MultiPickListModel.h"
 #include "dialogs/ShuangSeQiuBacktestDlg.h"
+#include "dialogs/ShuangSeQiuSelectMulti_2_Dlg.h"
 #include "history/IntegerField.h"
 
 namespace {
@@ -145,6 +146,8 @@ CShuangSeQiuSelectMultiDlg::CShuangSeQiuSelectMultiDlg(QWidget* parent) : QDialo
     connect(list_, &QWidget::customContextMenuRequested, this,
             &CShuangSeQiuSelectMultiDlg::OnListRightClick);
     popupRunner_ = [](QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); };
+    // Each opening starts the advanced selection afresh.
+    ResetAdvancedPickState();
 }
 
 void CShuangSeQiuSelectMultiDlg::UpdatePassRates() {
@@ -199,7 +202,14 @@ void CShuangSeQiuSelectMultiDlg::OnGenerate() {
 }
 
 void CShuangSeQiuSelectMultiDlg::OnAdvanced() {
-    Seam().information(this, QStringLiteral("目前没有该功能!"));
+    CShuangSeQiuSelectMulti_2_Dlg advanced(this);
+    if (advanced.exec() != QDialog::Accepted) return;
+    WaitCursor wait;
+    model_->Clear();
+    const Messages messages = GenerateAdvancedCandidates(AdvancedPickState());
+    FillMultiPickList();
+    applied_.clear();
+    ShowMessages(this, messages);
 }
 
 void CShuangSeQiuSelectMultiDlg::OnFilter(MultiPickFilterKind kind) {

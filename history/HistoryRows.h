@@ -1,6 +1,7 @@
 // The history list's rows and cell texts, shared by the main window's list and `vantoric-cli list`.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ std::vector<std::string> HistoryHeadings(LotteryKind kind);
 std::vector<int> HistoryColumnWidths(LotteryKind kind); // pixels
 
 // Newest year first; within a year from LatestIssueOfYear down to issue 1, empty slots included.
-std::vector<HistoryRow> HistoryRowList(LotteryKind kind);
+// The list, the charts and the hot/cold defaults all walk the history this way; maxRows cuts it.
+std::vector<HistoryRow> HistoryRowList(LotteryKind kind, int maxRows = INT_MAX);
 
 // The text of every column of one row (blank cells empty). A slot that cannot be read shows
 // only its draw id, in both lotteries.

@@ -188,9 +188,9 @@ TEST(StoreLocation, CliHelpNamesTheStoreInUse) {
     const std::string store = dir.File("DerevadEzor");
     const CliRun run = RunCli(store, "--help");
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.starts_with("usage:\n")) << run.out;
-    EXPECT_NE(run.out.find("\n  vantoric-cli [--store PATH] check --reds LIST"), std::string::npos)
-        << run.out;
+    // Commands are listed by name, so "advanced" comes first.
+    EXPECT_EQ(run.out.find("usage:\n  vantoric-cli [--store PATH] advanced "), 0u) << run.out;
+    EXPECT_NE(run.out.find("\n  vantoric-cli [--store PATH] check --reds LIST"), std::string::npos);
     EXPECT_NE(run.out.find("\n  vantoric-cli [--store PATH] init\n"), std::string::npos);
     EXPECT_TRUE(run.out.ends_with("\nstore file: " + store + "\n")) << run.out;
     EXPECT_FALSE(fs::exists(store)); // help touches nothing

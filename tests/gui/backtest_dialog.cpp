@@ -8,12 +8,14 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "FakeSeam.h"
 #include "dialogs/ShuangSeQiuBacktestDlg.h"
 #include "dialogs/ShuangSeQiuSelectMultiDlg.h"
+#include "dialogs/ShuangSeQiuSelectMulti_2_Dlg.h"
 
 namespace {
 
@@ -264,22 +267,62 @@ TEST_F(BacktestDialogTest, ReplaysTheAppliedFiltersWithTheirBoundsAndKeepsTheRes
 }
 
 TEST_F(BacktestDialogTest, GenerationAndRestoreStartTheFilterListAfresh) {
+    using K = MultiPickFilterKind;
     Tick(ten);
     Press("1057");
-    Press("1092");
+    Press("1102"); // "无连号": every combination of 1..10 has a consecutive pair
     Press("1214"); // "恢复初次复选数据"
-    Press("1101"); // "有连号"
+    Press("1092");
     Backtest("12");
-    EXPECT_EQ(Shown(), Expected(12, ten, {{MultiPickFilterKind::Consecutive}}));
+    EXPECT_EQ(Shown(), Expected(12, ten, {{K::NoSame6}}));
+    EXPECT_NE(Shown(), Expected(12, ten, {{K::NoConsecutive}, {K::NoSame6}}));
 
     // The ticked reds count, not those of the generation.
-    Tick({2, 4, 6, 8, 10, 12, 14, 16});
+    const std::vector<int> evens = {2, 4, 6, 8, 10, 12, 14, 16};
+    Press("1101"); // "有连号"
+    Tick(evens);
     Press("1057");
     Backtest("12");
-    EXPECT_EQ(Shown(), Expected(12, {2, 4, 6, 8, 10, 12, 14, 16}, {}));
-    Tick({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    EXPECT_EQ(Shown(), Expected(12, evens, {}));
+    EXPECT_NE(Shown(), Expected(12, evens, {{K::NoSame6}, {K::Consecutive}}));
+    const std::vector<int> thirteen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    Tick(thirteen);
     Backtest("7");
-    EXPECT_EQ(Shown(), Expected(7, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {}));
+    EXPECT_EQ(Shown(), Expected(7, thirteen, {}));
+}
+
+TEST_F(BacktestDialogTest, AnAdvancedGenerationStartsTheFilterListAfreshUnlessAbandoned) {
+    // Works the advanced dialog while it is open.
+    auto advanced = [this](const std::function<void(QDialog&)>& use) {
+        QTimer::singleShot(0, [&] {
+            auto* d =
+                qobject_cast<CShuangSeQiuSelectMulti_2_Dlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            use(*d);
+            if (d->isVisible()) d->reject();
+        });
+        Press("1103");
+    };
+    Tick(ten);
+    Press("1057");
+    Press("1102"); // "无连号"
+    advanced([](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("2"))->click(); });
+    Backtest("8");
+    const std::vector<std::string> filtered =
+        Expected(8, ten, {{MultiPickFilterKind::NoConsecutive}});
+    EXPECT_EQ(Shown(), filtered);
+    EXPECT_NE(filtered, Expected(8, ten, {}));
+
+    seam.answers = {true};
+    advanced([](QDialog& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("1110"))->setChecked(true);
+        d.findChild<QRadioButton*>(QStringLiteral("1190"))->setChecked(true);
+        QTest::mouseClick(d.findChild<QCheckBox*>(QStringLiteral("1185")), Qt::LeftButton);
+        d.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    ASSERT_GT(dlg->resultList()->model()->rowCount(), 0);
+    Backtest("8");
+    EXPECT_EQ(Shown(), Expected(8, ten, {}));
 }
 
 TEST_F(BacktestDialogTest, CancelLeavesTheDialogAsItWas) {

@@ -119,8 +119,18 @@ TEST_F(MultiPickDialogTest, OpensWithItsControlsAndDefaults) {
     EXPECT_EQ(list()->model()->columnCount(), 0);
     EXPECT_EQ(list()->model()->rowCount(), 0);
 
+    // "高级复选功能" opens its dialog; "放弃" there leaves everything as it was.
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        title = modal->windowTitle();
+        modal->findChild<QPushButton*>("2")->click();
+    });
     Press(1103);
-    EXPECT_EQ(seam.texts(), QStringList{"目前没有该功能!"});
+    EXPECT_EQ(title, QStringLiteral("高级复选功能"));
+    EXPECT_TRUE(seam.texts().isEmpty());
+    EXPECT_EQ(list()->model()->columnCount(), 0);
 }
 
 TEST_F(MultiPickDialogTest, GenerationMessagesListAndKeys) {
