@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr int SsqReds = 33;
-constexpr int SsqBlues = 16;
-constexpr int QxcPositionCount = 7;
-constexpr int QxcDigits = 10;
+constexpr int DigitValues = QxcDigitTop + 1; // 0..9 at each position
 
 bool Counted(LotteryKind kind, const float* slot) {
     if (kind == LotteryKind::Ssq) return slot[0] > 0 && slot[1] > 0 && slot[2] > 0;
@@ -28,13 +25,13 @@ void RowsOfDraw(LotteryKind kind, const float* slot, std::vector<int>& rows) {
     rows.clear();
     if (kind == LotteryKind::Ssq) {
         for (int v = 0; v < 6; ++v)
-            if (int n = TruncateValue(slot[v]); n >= 1 && n <= SsqReds) rows.push_back(n - 1);
-        if (int b = TruncateValue(slot[6]); b >= 1 && b <= SsqBlues)
-            rows.push_back(SsqReds + b - 1);
+            if (int n = TruncateValue(slot[v]); n >= 1 && n <= SsqRedTop) rows.push_back(n - 1);
+        if (int b = TruncateValue(slot[6]); b >= 1 && b <= SsqBlueTop)
+            rows.push_back(SsqRedTop + b - 1);
     } else {
-        for (int p = 0; p < QxcPositionCount; ++p)
-            if (int d = TruncateValue(slot[p]); d >= 0 && d < QxcDigits)
-                rows.push_back(p * QxcDigits + d);
+        for (int p = 0; p < QxcDigits; ++p)
+            if (int d = TruncateValue(slot[p]); d >= 0 && d < DigitValues)
+                rows.push_back(p * DigitValues + d);
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -46,13 +43,13 @@ GapTable ComputeGapStatistics(LotteryKind kind) {
     GapTable table;
     table.kind = kind;
     if (kind == LotteryKind::Ssq) {
-        for (int n = 1; n <= SsqReds; ++n)
+        for (int n = 1; n <= SsqRedTop; ++n)
             table.rows.push_back({BallLabel("红", n)});
-        for (int n = 1; n <= SsqBlues; ++n)
+        for (int n = 1; n <= SsqBlueTop; ++n)
             table.rows.push_back({BallLabel("蓝", n)});
     } else {
-        for (int p = 1; p <= QxcPositionCount; ++p)
-            for (int d = 0; d < QxcDigits; ++d)
+        for (int p = 1; p <= QxcDigits; ++p)
+            for (int d = 0; d < DigitValues; ++d)
                 table.rows.push_back({std::to_string(p) + "位" + std::to_string(d)});
     }
 

@@ -15,6 +15,7 @@
 #include "history/GbkText.h"
 #include "history/IntegerField.h"
 #include "history/ProgramState.h"
+#include "store/FileReplace.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -742,29 +743,10 @@ Messages CheckResultsToSave() {
 Messages WriteMultiPickResults(const std::string& path) {
     const std::optional<std::string> bytes = Utf8ToGbk(MultiPickResultText());
     if (!bytes || path.empty()) return {{MultiPickOpenFailedMessage}};
-    // Written beside the target and renamed over it once whole, so a failed save leaves an
-    // existing file as it was.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return {{MultiPickOpenFailedMessage}};
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    size_t done = 0;
-    while (ok && done < bytes->size()) {
-        const ssize_t n = write(fd, bytes->data() + done, bytes->size() - done);
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
+    // Replaced only once the new file is whole, so a failed save leaves an existing file as it
+    // was (and a symlink or a read-only file is treated as the store file is).
+    if (!ReplaceFileContents(path, bytes->data(), bytes->size()))
         return {{MultiPickOpenFailedMessage}};
-    }
     return {{MultiPickSavedMessage}};
 }
 

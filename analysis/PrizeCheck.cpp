@@ -60,16 +60,16 @@ PrizeTally TallyPrizes(const SsqPrizeDraw& draw, const std::vector<int>& reds,
                        const std::vector<int>& blues) {
     // The common-red count of a bet is the sum of the draw multiplicities of its reds, so bets
     // are counted by how many of the ticket's drawn reds they take and what those weigh.
-    std::array<int, 34> weight{};
+    std::array<int, SsqRedTop + 1> weight{};
     for (int d : draw.reds)
-        if (d >= 1 && d <= 33) ++weight[d];
+        if (d >= 1 && d <= SsqRedTop) ++weight[d];
 
     // ways[k][r]: choices of k of the ticket's drawn reds whose weights sum to r (at most 6).
     int64_t ways[7][7] = {};
     ways[0][0] = 1;
     int undrawn = 0;
     for (int red : reds) {
-        int w = red >= 1 && red <= 33 ? weight[red] : 0;
+        int w = red >= 1 && red <= SsqRedTop ? weight[red] : 0;
         if (w == 0) {
             ++undrawn;
             continue;
@@ -130,7 +130,7 @@ IssueFieldReading ReadIssueField(const std::string& text, int previousCode) {
     reading.messages = check.messages;
     if (check.valid)
         reading.issueCode = check.value;
-    else if (check.messages.at(0).text == NotAnIntegerMessage)
+    else if (check.notInteger)
         reading.issueCode = previousCode;
     else
         reading.issueCode = ReadLeadingInteger(text);
@@ -181,10 +181,10 @@ PrizeCheckResult CheckPrizes(PrizeCheckState& state, const std::string& issueTex
     }
 
     std::vector<int> reds, blues;
-    for (int n = 1; n <= 33; ++n)
+    for (int n = 1; n <= SsqRedTop; ++n)
         if (ticks.reds[n - 1]) reds.push_back(n);
-    if (reds.size() < 6) return stop("选择的红球少于6个，不能兑奖!");
-    for (int n = 1; n <= 16; ++n)
+    if (reds.size() < static_cast<size_t>(SsqDrawReds)) return stop("选择的红球少于6个，不能兑奖!");
+    for (int n = 1; n <= SsqBlueTop; ++n)
         if (ticks.blues[n - 1]) blues.push_back(n);
     if (blues.empty()) return stop("选择的蓝球少于1个，不能兑奖!");
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "history/Draws.h"
 #include "history/Messages.h"
 
 constexpr int PrizeTierCount = 8; // tier 0 = no prize
@@ -43,8 +44,8 @@ struct IssueFieldReading {
 IssueFieldReading ReadIssueField(const std::string& text, int previousCode);
 
 struct PrizeCheckTicks {
-    std::array<bool, 33> reds{};  // reds[n - 1] is red n
-    std::array<bool, 16> blues{}; // blues[n - 1] is blue n
+    std::array<bool, SsqRedTop> reds{};   // reds[n - 1] is red n
+    std::array<bool, SsqBlueTop> blues{}; // blues[n - 1] is blue n
 };
 
 // What the dialog keeps between presses: the issue code of its last reading of the field.

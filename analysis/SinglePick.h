@@ -10,9 +10,9 @@
 #include "history/Draws.h"
 #include "history/Messages.h"
 
-constexpr int SsqRedCount = 33;
-constexpr int SsqTicketReds = 6;
-constexpr int QxcPositions = 7;
+constexpr int SsqRedCount = SsqRedTop;
+constexpr int SsqTicketReds = SsqDrawReds;
+constexpr int QxcPositions = QxcDigits;
 constexpr int QxcNoDigit = -1;
 // Values per result record under the scratch keys.
 constexpr int SimilarityRecordValues = 10;

@@ -18,12 +18,15 @@
 #include "history/HistoryFile.h"
 #include "history/ProgramState.h"
 #include "history/StoreLocation.h"
+#include "history/StoreSession.h"
 #include "store/RecordStore.h"
 
 namespace {
 
-const QString MissingStoreText =
-    QStringLiteral("未找到DerevadEzor文件! 请将该文件与软件放在一起，然后重新启动软件");
+const QString RetryQuestionText = QStringLiteral("是否重试？选“否”可另存到其他位置。");
+const QString SaveElsewhereTitle = QStringLiteral("另存DerevadEzor文件");
+const QString DiscardQuestionText =
+    QStringLiteral("不保存就退出，本次修改的数据将会丢失。确定不保存吗？");
 const QString HistoryFilter = QStringLiteral("txt file (*.txt)");
 const QString HistorySuffix = QStringLiteral("txt");
 
@@ -53,24 +56,16 @@ CVantoricView::CVantoricView(const QString& storePath, QWidget* parent)
     layout->addWidget(list_);
 
     // The program-wide state starts here for the whole run.
-    ResetState();
-    StoreInit();
-    ProgramState& state = State();
-    state.CurrentLottery = GroupOf(LotteryKind::Ssq);
-    for (int i = 0; i < 7; ++i)
-        state.QxcPickDraw[i] = i;
-    state.StoreFilePath = (storePath.isEmpty() ? DefaultStorePath() : storePath).toStdString();
-
-    const QString path = QString::fromStdString(state.StoreFilePath);
-    const bool fileThere = QFileInfo::exists(path);
-    loaded_ = StoreLoadFile(QFile::encodeName(path).constData()) == StoreOk;
+    const QString path = storePath.isEmpty() ? DefaultStorePath() : storePath;
+    loaded_ = OpenStore(QFile::encodeName(path).toStdString()).outcome == StoreOpenOutcome::Loaded;
     if (!loaded_) {
-        damagedFile_ = fileThere;
-        StoreReset();
-        Seam().information(this, MissingStoreText);
-    } else {
-        state.CurrentYear = 2007;
-        state.CurrentIssue = 1;
+        Seam().information(this, QString::fromUtf8(StoreMissingText));
+        // Without a store nothing can be kept; a first store is the way out of that dead end.
+        if (Seam().question(this, QString::fromUtf8(FreshStoreQuestionText))) {
+            const StoreSaveResult fresh = StartWithFirstStore();
+            ShowMessages(this, fresh.messages);
+            loaded_ = StoreGroupCount() > 0;
+        }
     }
 }
 
@@ -100,28 +95,36 @@ void CVantoricView::RebuildList(LotteryKind kind) {
     list_->setEnabled(true);
 }
 
-bool CVantoricView::KeepDamagedStore() const {
-    if (!damagedFile_) return true;
-    // The user's file could not be read, but it may still hold their history: set it aside
-    // under a name that is not taken before anything is written over it.
-    const QString path = QString::fromStdString(State().StoreFilePath);
-    QString backup = path + QStringLiteral(".bak");
-    for (int n = 1; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n)
-        backup = path + QStringLiteral(".bak.%1").arg(n);
-    return QFile::rename(path, backup);
-}
-
 void CVantoricView::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    StoreDeleteKey(GroupOf(LotteryKind::Ssq), SsqPickScratchKey);
-    StoreDeleteKey(GroupOf(LotteryKind::Ssq), MultiPickScratchKey);
-    StoreDeleteKey(GroupOf(LotteryKind::Qxc), QxcPickScratchKey);
-    // A failed save is not reported: there is no window left to report it in.
-    if (State().DataModified && KeepDamagedStore())
-        StoreSaveFile(QFile::encodeName(QString::fromStdString(State().StoreFilePath)).constData());
+    StoreSaveResult saved = SaveStoreAtExit();
+    // A failed save loses the session's draws unless the user says so: retry, another place, or
+    // an explicit "do not save".
+    for (;;) {
+        const bool failed = saved.outcome == StoreSaveOutcome::Failed;
+        const auto shown = static_cast<std::ptrdiff_t>(saved.messages.size()) - (failed ? 1 : 0);
+        ShowMessages(window(), Messages(saved.messages.begin(), saved.messages.begin() + shown));
+        if (!failed) break;
+        const QString failure = QString::fromStdString(saved.messages.back().text);
+        if (Seam().question(window(), failure + QStringLiteral("\n") + RetryQuestionText)) {
+            saved = SaveStoreAtExit();
+            continue;
+        }
+        const QString other =
+            Seam().saveFileName(window(), SaveElsewhereTitle, QString(), QString());
+        if (!other.isEmpty()) {
+            saved = SaveStoreTo(QFile::encodeName(other).toStdString());
+            if (saved.outcome == StoreSaveOutcome::Saved)
+                saved.messages.push_back(
+                    {QStringLiteral("数据已保存到：%1").arg(other).toStdString()});
+            continue;
+        }
+        if (Seam().question(window(), DiscardQuestionText)) break;
+        saved.messages = {{failure.toStdString()}};
+    }
     model_->Clear();
-    StoreReset();
+    CloseStore();
 }
 
 bool CVantoricView::IsCommandEnabled(int commandId) const {

@@ -25,7 +25,8 @@ class CVantoricView final : public QWidget {
     static QString DefaultStorePath();
 
     void OnInitialUpdate();
-    // Scratch keys dropped, store written when modified, store released. Runs once.
+    // Scratch keys dropped, store written when modified (a failure asks the user what to do),
+    // store released. Runs once.
     void Shutdown();
 
     // Runs a command of the main window; false when the id is not one of the view's.
@@ -63,13 +64,11 @@ class CVantoricView final : public QWidget {
     void DeleteDraw(LotteryKind kind);
     void Import(LotteryKind kind);
     void Backup(LotteryKind kind);
-    bool KeepDamagedStore() const;
 
     QTableView* list_ = nullptr;
     HistoryListModel* model_ = nullptr;
     PopupRunner popupRunner_;
     int selectedDrawId_ = 0;
     bool loaded_ = false;
-    bool damagedFile_ = false; // a store file was there but could not be loaded
     bool shutDown_ = false;
 };

@@ -36,10 +36,10 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return CliExitUsage;
         const std::string& value = args[i + 1];
         if (args[i] == "--reds" && !haveReds) {
-            if (!ParseTicks(value, 33, ticks.reds.data())) return CliExitUsage;
+            if (!ParseTicks(value, SsqRedTop, ticks.reds.data())) return CliExitUsage;
             haveReds = true;
         } else if (args[i] == "--blues" && !haveBlues) {
-            if (!ParseTicks(value, 16, ticks.blues.data())) return CliExitUsage;
+            if (!ParseTicks(value, SsqBlueTop, ticks.blues.data())) return CliExitUsage;
             haveBlues = true;
         } else if (args[i] == "--issue" && !haveIssue) {
             issueText = value; // typed as it is, validated by the check

@@ -29,23 +29,15 @@ int Finish(const std::string& storePath, int status) {
     return status;
 }
 
-bool IsImportFailure(const Message& m) {
-    return m.text == HistoryOpenReadFailedText || m.text == HistorySsqMarkerText ||
-           m.text == HistoryQxcMarkerText || m.text == HistoryDataErrorText;
-}
-
 int RunImport(const std::string& storePath, const std::vector<std::string>& args) {
     LotteryKind kind;
     if (args.size() != 2 || !ParseKind(args[0], &kind)) return CliExitUsage;
     if (!CliLoadStore(storePath)) return CliExitFailure;
-    const Messages messages = ReadHistoryFile(args[1], kind);
+    const HistoryImport imported = ImportHistoryFile(args[1], kind);
     // As the program does: whatever the reader reported, the store counts as changed.
     State().DataModified = true;
-    CliPrintMessages(messages);
-    int status = CliExitOk;
-    for (const Message& m : messages)
-        if (IsImportFailure(m)) status = CliExitFailure;
-    return Finish(storePath, status);
+    CliPrintMessages(imported.messages);
+    return Finish(storePath, imported.failed ? CliExitFailure : CliExitOk);
 }
 
 int RunExport(const std::string& storePath, const std::vector<std::string>& args) {
@@ -53,10 +45,9 @@ int RunExport(const std::string& storePath, const std::vector<std::string>& args
     if (args.size() != 2 || !ParseKind(args[0], &kind)) return CliExitUsage;
     if (!CliLoadStore(storePath)) return CliExitFailure;
     RebuildBackupKeys(kind);
-    const Messages messages = WriteHistoryFile(args[1], kind);
-    CliPrintMessages(messages);
-    const bool saved = !messages.empty() && messages.back().text == HistorySavedText;
-    return Finish(storePath, saved ? CliExitOk : CliExitFailure);
+    const HistoryBackup backup = BackupHistoryFile(args[1], kind);
+    CliPrintMessages(backup.messages);
+    return Finish(storePath, backup.saved ? CliExitOk : CliExitFailure);
 }
 
 void PrintCells(const std::vector<std::string>& cells) {

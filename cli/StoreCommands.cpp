@@ -6,6 +6,7 @@
 
 #include "cli/Cli.h"
 #include "history/StoreLocation.h"
+#include "history/StoreSession.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -33,12 +34,7 @@ void PrintFloats(const char* label, const std::vector<float>& values) {
 
 int RunDump(const std::string& storePath, const std::vector<std::string>& args) {
     if (!args.empty()) return CliExitUsage;
-    StoreInit();
-    if (int rc = StoreLoadFile(storePath.c_str()); rc != StoreOk) {
-        StoreReset();
-        std::fprintf(stderr, "load failed: %d\n", rc);
-        return CliExitFailure;
-    }
+    if (!CliLoadStore(storePath)) return CliExitFailure;
     char name[StoreGroupNameBuffer];
     for (int id = 1; id <= StoreGroupCount(); ++id) {
         StoreGetGroupName(id, name);
@@ -71,7 +67,7 @@ int RunDump(const std::string& storePath, const std::vector<std::string>& args) 
         std::printf("\n");
     }
     std::printf("extra %zu\n", StoreExtraEntries().size());
-    StoreReset();
+    CloseStore();
     return CliExitOk;
 }
 

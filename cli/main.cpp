@@ -8,6 +8,7 @@
 #include "history/Draws.h"
 #include "history/ProgramState.h"
 #include "history/StoreLocation.h"
+#include "history/StoreSession.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -48,27 +49,21 @@ CliRegistrar::CliRegistrar(CliCommand command) {
 }
 
 bool CliLoadStore(const std::string& storePath) {
-    StoreInit();
-    State().StoreFilePath = storePath;
-    int rc = StoreLoadFile(storePath.c_str());
-    if (rc != StoreOk) {
-        StoreReset();
-        std::fprintf(stderr, "load failed: %d\n", rc);
+    const StoreOpenResult opened = OpenStore(storePath);
+    if (opened.outcome != StoreOpenOutcome::Loaded) {
+        std::fprintf(stderr, "load failed: %d\n", opened.code);
         return false;
     }
-    State().CurrentYear = 2007;
-    State().CurrentIssue = 1;
     return true;
 }
 
 int CliFinish(const std::string& storePath) {
-    StoreDeleteKey(GroupOf(LotteryKind::Ssq), SsqPickScratchKey);
-    StoreDeleteKey(GroupOf(LotteryKind::Ssq), MultiPickScratchKey);
-    StoreDeleteKey(GroupOf(LotteryKind::Qxc), QxcPickScratchKey);
-    int rc = 0;
-    if (State().DataModified) rc = StoreSaveFile(storePath.c_str());
-    StoreReset();
-    return rc;
+    State().StoreFilePath = storePath;
+    const StoreSaveResult saved = SaveStoreAtExit();
+    for (const Message& m : saved.messages)
+        std::fprintf(stderr, "%s\n", m.text.c_str());
+    CloseStore();
+    return saved.outcome == StoreSaveOutcome::Failed ? (saved.code ? saved.code : StoreErrFile) : 0;
 }
 
 void CliPrintMessages(const Messages& messages) {
@@ -91,5 +86,10 @@ int main(int argc, char** argv) {
     int rc = it->second.run(storePath, args);
     if (rc == CliExitUsage)
         std::fprintf(stderr, "usage: vantoric-cli [--store PATH] %s\n", it->second.usage);
+    // Output that never arrived (a full disk, a closed pipe) is a failure, whatever the command.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "write error on standard output\n");
+        if (rc == CliExitOk) rc = CliExitFailure;
+    }
     return rc;
 }

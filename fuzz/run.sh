@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Builds the store loader fuzz target with clang's libFuzzer and runs it.
-# Usage: fuzz/run.sh [seconds]   (default 600)
+# Builds a fuzz target with clang's libFuzzer and runs it, seeded with its checked-in corpus.
+# Usage: fuzz/run.sh [store_loader|history_reader] [seconds]   (default store_loader, 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-600}
+target=${1:-store_loader}
+seconds=${2:-600}
 out=build-fuzz
-mkdir -p "$out/corpus"
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-  store/RecordStore.cpp store/StoreFile.cpp store/StoreStatistics.cpp \
-  fuzz/store_loader_fuzz.cpp -o "$out/store_loader_fuzz"
-# Seed: one group "A" with one record, and the same as version 1.
-printf 'User-UserInfo\x02\x01\x00\x00\x00\x01\x00\x00\x00A\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x80\x3f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' > "$out/corpus/example"
-printf 'User-UserInfo\x01\x01\x00\x00\x00\x01\x00\x00\x00A\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x80\x3f\x00\x00\x00\x00\x00\x00\x00\x00' > "$out/corpus/example-v1"
-"$out/store_loader_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix="$out/" "$out/corpus"
+mkdir -p "$out/corpus-$target"
+core="store/RecordStore.cpp store/StoreFile.cpp store/FileReplace.cpp store/StoreStatistics.cpp"
+case "$target" in
+  store_loader) sources="$core" ;;
+  history_reader) sources="$core $(ls history/*.cpp | tr '\n' ' ')" ;;
+  *) echo "unknown target $target" >&2; exit 2 ;;
+esac
+# shellcheck disable=SC2086
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. $sources \
+  "fuzz/${target}_fuzz.cpp" -o "$out/${target}_fuzz"
+# New findings go to the scratch corpus; the checked-in one only seeds it.
+"$out/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix="$out/" "$out/corpus-$target" "fuzz/corpus/$target"

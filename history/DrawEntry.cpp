@@ -37,7 +37,7 @@ std::array<int, 8> SsqStoredSelections(int year, int issue) {
     ReadDraw(LotteryKind::Ssq, year, issue, buffer.data());
     std::array<int, 8> items{};
     for (int i = 0; i < 8; ++i)
-        items[i] = ItemOf(buffer[i], i < 6 ? 33 : 16);
+        items[i] = ItemOf(buffer[i], i < SsqDrawReds ? SsqRedTop : SsqBlueTop);
     return items;
 }
 

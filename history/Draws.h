@@ -13,6 +13,13 @@ constexpr int GroupOf(LotteryKind kind) {
 
 using DrawRecord = std::array<float, 10>;
 
+// The lotteries' facts, in one place.
+constexpr int SsqRedTop = 33;  // red balls 1..33
+constexpr int SsqBlueTop = 16; // blue (and bonus) balls 1..16
+constexpr int SsqDrawReds = 6; // red balls per draw
+constexpr int QxcDigits = 7;   // seven-star positions, each 0..9
+constexpr int QxcDigitTop = 9;
+
 constexpr int SlotsPerYear = 200;
 constexpr int HighestScannedIssue = 160;
 constexpr int HighestEnteredIssue = 155;
@@ -22,6 +29,11 @@ constexpr int QxcFirstYear = 2004;
 constexpr int FirstYear(LotteryKind kind) {
     return kind == LotteryKind::Ssq ? SsqFirstYear : QxcFirstYear;
 }
+// The draw ids a history file may name: issue 1 of the first year to 999 of the last.
+constexpr int FirstDrawId(LotteryKind kind) {
+    return FirstYear(kind) * 1000 + 1;
+}
+constexpr int LastDrawId = LastYear * 1000 + 999;
 
 // Reserved keys beside the year keys.
 constexpr int MultiPickScratchKey = 9999; // group 1

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include "history/GbkText.h"
+#include "history/StoreSession.h"
+#include "store/FileReplace.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -31,7 +33,9 @@ class TokenReader {
         return true;
     }
 
-    bool ReadInt(int& value) {
+    // A number too long for 32 bits is not read either; `overflow` tells it from a missing one
+    // (+1 too large, -1 too small).
+    bool ReadInt(int& value, int* overflow = nullptr) {
         if (failed_ || !SkipSpace()) return Fail();
         bool negative = false;
         int c = Peek();
@@ -45,7 +49,10 @@ class TokenReader {
         int64_t magnitude = 0;
         while ((c = Peek()) >= '0' && c <= '9') {
             magnitude = magnitude * 10 + (c - '0');
-            if (magnitude > limit) return Fail();
+            if (magnitude > limit) {
+                if (overflow) *overflow = negative ? -1 : 1;
+                return Fail();
+            }
             ++pos_;
         }
         value = static_cast<int>(negative ? -magnitude : magnitude);
@@ -88,6 +95,11 @@ class TokenReader {
     bool failed_ = false;
 };
 
+void DataError(HistoryImport& result) {
+    result.messages.push_back({HistoryDataErrorText});
+    result.failed = true;
+}
+
 FilePtr OpenForReading(const std::string& path) {
     FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
     struct stat info;
@@ -103,14 +115,29 @@ bool ReadMarker(TokenReader& reader, std::string& marker) {
     return true;
 }
 
-int ReadSsqDraws(TokenReader& reader, Messages& messages) {
+// A draw id that does not even fit 32 bits is outside the lottery's range like any other.
+bool ReadDrawId(TokenReader& reader, int& drawId, HistoryImport& result) {
+    int overflow = 0;
+    if (reader.ReadInt(drawId, &overflow)) return true;
+    if (overflow != 0) DataError(result);
+    return false;
+}
+
+// Only a store that failed to load lacks the lottery's group; it can take no draw at all.
+void WriteFailed(LotteryKind kind, HistoryImport& result) {
+    if (StoreHasGroup(GroupOf(kind))) return;
+    result.messages.push_back({NoStoreText});
+    result.failed = true;
+}
+
+int ReadSsqDraws(TokenReader& reader, HistoryImport& result) {
     int count = 0;
     int pending = 0;
     for (;;) {
         int drawId = pending;
-        if (pending == 0 && !reader.ReadInt(drawId)) break;
-        if (drawId < 2003001 || drawId > 2010999) {
-            messages.push_back({HistoryDataErrorText});
+        if (pending == 0 && !ReadDrawId(reader, drawId, result)) break;
+        if (drawId < FirstDrawId(LotteryKind::Ssq) || drawId > LastDrawId) {
+            DataError(result);
             break;
         }
         const int year = drawId / 1000;
@@ -125,25 +152,34 @@ int ReadSsqDraws(TokenReader& reader, Messages& messages) {
         if (!complete) break;
         // The optional bonus ball is told from the next line's draw id by size alone.
         int extra;
-        if (!reader.ReadInt(extra)) extra = -1;
+        int overflow = 0;
+        if (!reader.ReadInt(extra, &overflow)) extra = -1;
         DrawRecord record{};
         for (int k = 0; k < 7; ++k)
             record[k] = static_cast<float>(balls[k]);
-        record[7] = extra >= 1 && extra <= 16 ? static_cast<float>(extra) : 0.0f;
-        if (WriteDraw(LotteryKind::Ssq, year, issue, record.data()) != StoreOk) break;
+        record[7] = extra >= 1 && extra <= SsqBlueTop ? static_cast<float>(extra) : 0.0f;
+        if (WriteDraw(LotteryKind::Ssq, year, issue, record.data()) != StoreOk) {
+            WriteFailed(LotteryKind::Ssq, result);
+            break;
+        }
         ++count;
-        pending = extra > 33 ? extra : 0;
+        // Above 33 it is the next draw id, and one too large for 32 bits is out of range.
+        if (overflow > 0) {
+            DataError(result);
+            break;
+        }
+        pending = extra > SsqRedTop ? extra : 0;
     }
     return count;
 }
 
-int ReadQxcDraws(TokenReader& reader, Messages& messages) {
+int ReadQxcDraws(TokenReader& reader, HistoryImport& result) {
     int count = 0;
     for (;;) {
         int drawId;
-        if (!reader.ReadInt(drawId)) break;
-        if (drawId < 2004001 || drawId > 2010999) {
-            messages.push_back({HistoryDataErrorText});
+        if (!ReadDrawId(reader, drawId, result)) break;
+        if (drawId < FirstDrawId(LotteryKind::Qxc) || drawId > LastDrawId) {
+            DataError(result);
             break;
         }
         const int year = drawId / 1000;
@@ -152,14 +188,17 @@ int ReadQxcDraws(TokenReader& reader, Messages& messages) {
         bool complete = true;
         for (int k = 0; k < 7; ++k) {
             int digit;
-            if (!reader.ReadInt(digit) || digit < 0 || digit > 9) {
+            if (!reader.ReadInt(digit) || digit < 0 || digit > QxcDigitTop) {
                 complete = false;
                 break;
             }
             record[k] = static_cast<float>(digit);
         }
         if (!complete) break;
-        if (WriteDraw(LotteryKind::Qxc, year, issue, record.data()) != StoreOk) break;
+        if (WriteDraw(LotteryKind::Qxc, year, issue, record.data()) != StoreOk) {
+            WriteFailed(LotteryKind::Qxc, result);
+            break;
+        }
         ++count;
     }
     return count;
@@ -203,19 +242,35 @@ std::string HistoryAddedText(int count) {
     return "成功添加" + std::to_string(count) + "条记录!";
 }
 
-Messages ReadHistoryFile(const std::string& path, LotteryKind kind) {
-    Messages messages;
-    FilePtr file = OpenForReading(path);
-    if (!file) return {{HistoryOpenReadFailedText}};
-    auto reader = std::make_unique<TokenReader>(file.get());
+HistoryImport ImportHistoryStream(std::FILE* file, LotteryKind kind) {
+    HistoryImport result;
+    auto reader = std::make_unique<TokenReader>(file);
     std::string marker;
-    if (!ReadMarker(*reader, marker)) return messages; // nothing in the file: nothing to say
+    if (!ReadMarker(*reader, marker)) return result; // nothing in the file: nothing to say
     const bool ssq = kind == LotteryKind::Ssq;
-    if (marker != (ssq ? "ssq" : "qxc"))
-        return {{ssq ? HistorySsqMarkerText : HistoryQxcMarkerText}};
-    const int count = ssq ? ReadSsqDraws(*reader, messages) : ReadQxcDraws(*reader, messages);
-    if (count > 0) messages.push_back({HistoryAddedText(count)});
-    return messages;
+    if (marker != (ssq ? "ssq" : "qxc")) {
+        result.messages.push_back({ssq ? HistorySsqMarkerText : HistoryQxcMarkerText});
+        result.failed = true;
+        return result;
+    }
+    result.stored = ssq ? ReadSsqDraws(*reader, result) : ReadQxcDraws(*reader, result);
+    if (result.stored > 0) result.messages.push_back({HistoryAddedText(result.stored)});
+    return result;
+}
+
+HistoryImport ImportHistoryFile(const std::string& path, LotteryKind kind) {
+    FilePtr file = OpenForReading(path);
+    if (!file) {
+        HistoryImport result;
+        result.messages.push_back({HistoryOpenReadFailedText});
+        result.failed = true;
+        return result;
+    }
+    return ImportHistoryStream(file.get(), kind);
+}
+
+Messages ReadHistoryFile(const std::string& path, LotteryKind kind) {
+    return ImportHistoryFile(path, kind).messages;
 }
 
 void RebuildBackupKeys(LotteryKind kind) {
@@ -253,12 +308,15 @@ std::string HistoryFileText(LotteryKind kind) {
     return text;
 }
 
-Messages WriteHistoryFile(const std::string& path, LotteryKind kind) {
+HistoryBackup BackupHistoryFile(const std::string& path, LotteryKind kind) {
     const std::optional<std::string> bytes = Utf8ToGbk(HistoryFileText(kind));
-    FilePtr file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file || !bytes) return {{HistoryOpenWriteFailedText}};
-    // A short write or a failed close must not be reported as a saved backup.
-    bool ok = std::fwrite(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
-    ok = std::fclose(file.release()) == 0 && ok;
-    return {{ok ? HistorySavedText : HistoryOpenWriteFailedText}};
+    // A full disk must not cost the user the backup that is already there.
+    HistoryBackup result;
+    result.saved = bytes && ReplaceFileContents(path, bytes->data(), bytes->size());
+    result.messages.push_back({result.saved ? HistorySavedText : HistoryOpenWriteFailedText});
+    return result;
+}
+
+Messages WriteHistoryFile(const std::string& path, LotteryKind kind) {
+    return BackupHistoryFile(path, kind).messages;
 }

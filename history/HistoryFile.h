@@ -3,6 +3,7 @@
 // that files stay exchangeable with Windows users.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "history/Draws.h"
@@ -18,7 +19,16 @@ std::string HistoryAddedText(int count); // "成功添加%d条记录!"
 
 // Reads a history file and stores every draw it names with WriteDraw, overwriting those slots.
 // Stops at the first draw that cannot be read or written; the draws before it stay stored.
-// Returns the messages to show, in order. Does not touch DataModified (the commands set it).
+// Does not touch DataModified (the commands set it).
+struct HistoryImport {
+    Messages messages; // to show, in order
+    int stored = 0;
+    bool failed = false; // the file could not be opened, had the wrong marker or a bad draw id,
+                         // or the store had nowhere to put the draws
+};
+HistoryImport ImportHistoryFile(const std::string& path, LotteryKind kind);
+HistoryImport ImportHistoryStream(std::FILE* file, LotteryKind kind);
+// The messages of ImportHistoryFile.
 Messages ReadHistoryFile(const std::string& path, LotteryKind kind);
 
 // Rebuilds the backup copy keys of the lottery (year + 1000 or year + 2000) from its filled slots.
@@ -28,7 +38,13 @@ void RebuildBackupKeys(LotteryKind kind);
 // the file takes it through the GBK boundary).
 std::string HistoryFileText(LotteryKind kind);
 
-// Creates or truncates the file and writes HistoryFileText into it: "保存数据成功!", or
-// "打开文件失败!" when the file cannot be created or written. The backup keys are the caller's
-// to rebuild first (the program does so before asking for the file name).
+// Writes HistoryFileText into the file: "保存数据成功!", or "打开文件失败!" when the file cannot
+// be written. An existing file is replaced only once the new one is whole. The backup keys are the
+// caller's to rebuild first (the program does so before asking for the file name).
+struct HistoryBackup {
+    Messages messages;
+    bool saved = false;
+};
+HistoryBackup BackupHistoryFile(const std::string& path, LotteryKind kind);
+// The messages of BackupHistoryFile.
 Messages WriteHistoryFile(const std::string& path, LotteryKind kind);

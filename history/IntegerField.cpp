@@ -64,6 +64,7 @@ IntegerFieldCheck ValidateIntegerField(std::string_view text, int minimum, int m
     while (rest < text.size() && IsBlank(text[rest]))
         ++rest;
     if (!scan.found || rest != text.size()) {
+        check.notInteger = true;
         check.messages.push_back({NotAnIntegerMessage});
         return check;
     }

@@ -18,8 +18,9 @@ int ReadLeadingInteger(std::string_view text);
 
 struct IntegerFieldCheck {
     bool valid = false;
-    int value = 0;     // meaningful only when valid
-    Messages messages; // empty when valid, else exactly one message
+    bool notInteger = false; // failed because the text is no whole number (not its range)
+    int value = 0;           // meaningful only when valid
+    Messages messages;       // empty when valid, else exactly one message
 };
 
 // The text must be one whole decimal integer, optionally surrounded by blanks, and lie within

@@ -87,27 +87,14 @@ bool IsConsistent(const KeyRecords& kr) {
 
 } // namespace
 
-void AppendLoadedRecord(Group& group, int32_t key, int32_t index, const float* values,
+void AppendLoadedRecord(Group& group, KeyRecords& kr, int32_t index, const float* values,
                         int32_t count, std::vector<StoreSubEntry>&& subs) {
-    KeyRecords& kr = group.keys[key];
     Record r{TheStore().nextSeq++, index, count, kr.values.size()};
     kr.values.insert(kr.values.end(), values, values + count);
     if (kr.consistent && index != static_cast<int32_t>(kr.recs.size() + 1)) kr.consistent = false;
     kr.recs.push_back(r);
     group.recordCount += 1;
     if (!subs.empty()) group.subs.emplace(r.seq, std::move(subs));
-}
-
-std::vector<OrderedRecord> GroupListOrder(const Group& group) {
-    std::vector<OrderedRecord> order;
-    order.reserve(static_cast<size_t>(group.recordCount));
-    for (const auto& [key, kr] : group.keys)
-        for (const Record& r : kr.recs)
-            order.push_back({key, &kr, &r});
-    std::sort(order.begin(), order.end(), [](const OrderedRecord& a, const OrderedRecord& b) {
-        return a.record->seq < b.record->seq;
-    });
-    return order;
 }
 
 } // namespace store_detail
@@ -509,8 +496,9 @@ int StoreCopyKey(int sourceKey, int targetKey) {
 void StoreForEachRecord(int group, const std::function<void(int, int, int, const float*)>& visit) {
     Group* g = FindGroupById(group);
     if (!g) return;
-    for (const OrderedRecord& o : GroupListOrder(*g))
+    ForEachInListOrder(*g, [&](const OrderedRecord& o) {
         visit(o.key, o.record->index, o.record->count, o.keyRecords->valuesOf(*o.record));
+    });
 }
 
 const std::vector<StoreKeyStatistics>& StoreStatistics() {

@@ -1,18 +1,20 @@
-// The store file: a byte dump of the store, scrambled with an additive key. Loading and saving
-// pass through a plain file "u" that lives in a private temporary folder for the operation.
+// The store file: a byte dump of the store, scrambled with an additive key. Both directions
+// scramble in memory as the bytes pass, a buffer at a time: no plain copy is ever written to disk,
+// and a load reads only the bytes that the content needs.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "store/FileReplace.h"
 #include "store/StoreFile.h"
 #include "store/StoreInternal.h"
 
@@ -25,72 +27,62 @@ constexpr size_t MagicLength = 13;
 constexpr char ScrambleKey[] = "Dpeq ckw fzv sowzdqa njsk, Aek cqu Azdlqk!";
 constexpr size_t ScrambleKeyLength = sizeof(ScrambleKey) - 1;
 static_assert(ScrambleKeyLength == 42);
+// The key's last character is never used.
+constexpr size_t ScramblePeriod = ScrambleKeyLength - 1;
 constexpr int32_t MaxGroupEntries = 10000;
 
-// ---- plain file helpers with every call checked ------------------------------------------
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.clear();
-    uint8_t chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.insert(out.end(), chunk, chunk + n);
-    }
-    return ::close(fd) == 0;
+// The key repeated over a whole buffer plus one period, so that scrambling a buffer is one plain
+// loop over two arrays (which the compiler vectorises) starting at the key's position.
+constexpr size_t KeyStreamLength = (1 << 20) + ScramblePeriod;
+const uint8_t* KeyStream() {
+    static const std::vector<uint8_t> stream = [] {
+        std::vector<uint8_t> s(KeyStreamLength);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<uint8_t>(ScrambleKey[i % ScramblePeriod]);
+        return s;
+    }();
+    return stream.data();
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
+// Eight bytewise additions (or subtractions) mod 256 in one 64-bit word.
+constexpr uint64_t Low7 = 0x7f7f7f7f7f7f7f7fULL;
+constexpr uint64_t High = 0x8080808080808080ULL;
+constexpr uint64_t AddBytes(uint64_t a, uint64_t b) {
+    return ((a & Low7) + (b & Low7)) ^ ((a ^ b) & High);
+}
+constexpr uint64_t SubtractBytes(uint64_t a, uint64_t b) {
+    return ((a | High) - (b & Low7)) ^ ((a ^ ~b) & High);
+}
+
+// Bytes [0, size) of the file that start at file offset `offset`.
+template <bool Add> void ApplyKey(uint8_t* data, size_t size, uint64_t offset) {
+    const uint8_t* stream = KeyStream();
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        const uint8_t* key = stream + offset % ScramblePeriod;
+        const size_t n = std::min(size, KeyStreamLength - ScramblePeriod);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t d, k;
+            std::memcpy(&d, data + i, 8);
+            std::memcpy(&k, key + i, 8);
+            d = Add ? AddBytes(d, k) : SubtractBytes(d, k);
+            std::memcpy(data + i, &d, 8);
+        }
+        for (; i < n; ++i)
+            data[i] = static_cast<uint8_t>(Add ? data[i] + key[i] : data[i] - key[i]);
         data += n;
-        size -= static_cast<size_t>(n);
+        size -= n;
+        offset += n;
     }
-    return true;
 }
 
-bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data.data(), data.size());
-    ok = (::close(fd) == 0) && ok;
-    return ok;
+void Scramble(uint8_t* data, size_t size, uint64_t offset) {
+    ApplyKey<false>(data, size, offset);
 }
 
-// A private folder for "u", removed with everything in it when the operation ends.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::error_code ec;
-        std::string base = std::filesystem::temp_directory_path(ec).string();
-        if (ec || base.empty()) base = "/tmp";
-        std::string pattern = base + "/vantoric-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data())) path_ = buffer.data();
-    }
-    ~TempFolder() {
-        if (path_.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    bool ok() const { return !path_.empty(); }
-    std::string file(const char* name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+void Unscramble(uint8_t* data, size_t size, uint64_t offset) {
+    ApplyKey<true>(data, size, offset);
+}
 
 // ---- the unscrambled content ----------------------------------------------------------------
 
@@ -119,21 +111,115 @@ class Reader {
     size_t pos_ = 0;
 };
 
+// The store file as it is read: unscrambled a buffer at a time, never past the file's size as
+// it was when opened, so a huge or endless file costs no more than the content it claims.
+class FileReader {
+  public:
+    FileReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    uint64_t remaining() const { return size_ - pos_; }
+    bool bytes(void* out, size_t n) {
+        if (n == 0) return true;    // out may be the null data() of an empty vector
+        if (filled_ - next_ >= n) { // the common case: all in the buffer
+            std::memcpy(out, buffer_.data() + next_, n);
+            next_ += n;
+            pos_ += n;
+            return true;
+        }
+        if (remaining() < n) return false;
+        auto* dest = static_cast<uint8_t*>(out);
+        while (n > 0) {
+            if (next_ == filled_ && !refill()) return false;
+            const size_t take = std::min(n, filled_ - next_);
+            std::memcpy(dest, buffer_.data() + next_, take);
+            next_ += take;
+            pos_ += take;
+            dest += take;
+            n -= take;
+        }
+        return true;
+    }
+    bool i32(int32_t& out) { return bytes(&out, 4); }
+    template <typename T> bool words(std::vector<T>& out, int64_t n) {
+        static_assert(sizeof(T) == 4);
+        if (n < 0 || static_cast<uint64_t>(n) > remaining() / 4) return false;
+        out.resize(static_cast<size_t>(n));
+        return bytes(out.data(), static_cast<size_t>(n) * 4);
+    }
+
+  private:
+    bool refill() {
+        const uint64_t start = pos_;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer_.size(), remaining()));
+        size_t got = 0;
+        while (got < want) {
+            ssize_t n = ::read(fd_, buffer_.data() + got, want - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break; // an error, or the file shrank meanwhile
+            got += static_cast<size_t>(n);
+        }
+        if (got == 0) return false;
+        Unscramble(buffer_.data(), got, start);
+        next_ = 0;
+        filled_ = got;
+        return true;
+    }
+
+    int fd_;
+    uint64_t size_;
+    uint64_t pos_ = 0;
+    std::vector<uint8_t> buffer_ = std::vector<uint8_t>(1 << 16);
+    size_t next_ = 0;
+    size_t filled_ = 0;
+};
+
+// Collects the content and hands it on a buffer at a time, scrambled when it goes to disk.
 class Writer {
   public:
-    std::vector<uint8_t> data;
+    Writer(const ByteSink& sink, bool scramble)
+        : sink_(sink), scramble_(scramble), buffer_(new uint8_t[Capacity]) {}
     void bytes(const void* p, size_t n) {
-        if (n == 0) return;
+        if (n == 0) return;          // p may be the null data() of an empty vector
+        if (Capacity - used_ >= n) { // the common case: room in the buffer
+            std::memcpy(buffer_.get() + used_, p, n);
+            used_ += n;
+            return;
+        }
         const auto* b = static_cast<const uint8_t*>(p);
-        data.insert(data.end(), b, b + n);
+        while (n > 0) {
+            const size_t take = std::min(n, Capacity - used_);
+            std::memcpy(buffer_.get() + used_, b, take);
+            used_ += take;
+            b += take;
+            n -= take;
+            if (used_ == Capacity) flush();
+        }
     }
     void i32(int32_t v) { bytes(&v, 4); }
     template <typename T> void words(const std::vector<T>& v) { bytes(v.data(), v.size() * 4); }
+    // False once the sink refused a piece.
+    bool flush() {
+        if (ok_ && used_ > 0) {
+            if (scramble_) Scramble(buffer_.get(), used_, offset_);
+            ok_ = sink_(buffer_.get(), used_);
+        }
+        offset_ += used_;
+        used_ = 0;
+        return ok_;
+    }
+
+  private:
+    static constexpr size_t Capacity = 1 << 20;
+    const ByteSink& sink_;
+    bool scramble_;
+    std::unique_ptr<uint8_t[]> buffer_;
+    size_t used_ = 0;
+    uint64_t offset_ = 0;
+    bool ok_ = true;
 };
 
 static_assert(std::endian::native == std::endian::little, "the store file is little-endian");
 
-int ParseGroups(Reader& in, int version, int32_t groupCount) {
+template <typename In> int ParseGroups(In& in, int version, int32_t groupCount) {
     for (int32_t g = 0; g < groupCount; ++g) {
         int32_t nameLength = 0;
         if (!in.i32(nameLength) || nameLength < 1 || nameLength > StoreMaxNameLength)
@@ -146,11 +232,12 @@ int ParseGroups(Reader& in, int version, int32_t groupCount) {
         int32_t recordCount = 0;
         if (!in.i32(recordCount) || recordCount < 0) return StoreErrFile;
         std::vector<float> values;
+        LoadedKeyCache keys(group);
         for (int32_t r = 0; r < recordCount; ++r) {
-            int32_t key = 0, count = 0, index = 0;
-            if (!in.i32(key) || key < 0) return StoreErrFile;
-            if (!in.i32(count) || count < 1) return StoreErrFile;
-            if (!in.i32(index) || index < 1) return StoreErrFile;
+            int32_t head[3] = {}; // key, value count, index
+            if (!in.bytes(head, sizeof head)) return StoreErrFile;
+            const int32_t key = head[0], count = head[1], index = head[2];
+            if (key < 0 || count < 1 || index < 1) return StoreErrFile;
             if (!in.words(values, count)) return StoreErrFile;
             std::vector<StoreSubEntry> subs;
             if (version == 2) {
@@ -165,7 +252,13 @@ int ParseGroups(Reader& in, int version, int32_t groupCount) {
                     subs.push_back(std::move(sub));
                 }
             }
-            AppendLoadedRecord(group, key, index, values.data(), count, std::move(subs));
+            // A record takes at least its head, its values and (version 2) its sub-entry count.
+            const uint64_t recordBytes =
+                12 + 4 * static_cast<uint64_t>(count) + (version == 2 ? 4 : 0);
+            const uint64_t most = std::min<uint64_t>(static_cast<uint64_t>(recordCount - r),
+                                                     1 + in.remaining() / recordBytes);
+            AppendLoadedRecord(group, keys.of(key, most, count), index, values.data(), count,
+                               std::move(subs));
         }
         if (version == 2) {
             int32_t entryCount = 0;
@@ -186,7 +279,7 @@ int ParseGroups(Reader& in, int version, int32_t groupCount) {
     return StoreOk;
 }
 
-int ParseTail(Reader& in) {
+template <typename In> int ParseTail(In& in) {
     int32_t statisticsCount = 0;
     if (!in.i32(statisticsCount) || statisticsCount < 0) return StoreErrFile;
     for (int32_t s = 0; s < statisticsCount; ++s) {
@@ -209,8 +302,7 @@ int ParseTail(Reader& in) {
     return StoreOk;
 }
 
-std::vector<uint8_t> SerializeStore() {
-    Writer out;
+bool SerializeStore(Writer& out) {
     out.bytes(Magic, MagicLength);
     const uint8_t version = 2;
     out.bytes(&version, 1);
@@ -220,16 +312,15 @@ std::vector<uint8_t> SerializeStore() {
         out.i32(static_cast<int32_t>(group->name.size()));
         out.bytes(group->name.data(), group->name.size());
         out.i32(static_cast<int32_t>(group->recordCount));
-        for (const OrderedRecord& o : GroupListOrder(*group)) {
+        ForEachInListOrder(*group, [&](const OrderedRecord& o) {
             const Record& r = *o.record;
-            out.i32(o.key);
-            out.i32(r.count);
-            out.i32(r.index);
+            const int32_t head[3] = {o.key, r.count, r.index};
+            out.bytes(head, sizeof head);
             out.bytes(o.keyRecords->valuesOf(r), sizeof(float) * static_cast<size_t>(r.count));
-            auto sub = group->subs.find(r.seq);
+            auto sub = group->subs.empty() ? group->subs.end() : group->subs.find(r.seq);
             if (sub == group->subs.end()) {
                 out.i32(0);
-                continue;
+                return;
             }
             out.i32(static_cast<int32_t>(sub->second.size()));
             for (const StoreSubEntry& s : sub->second) {
@@ -238,7 +329,7 @@ std::vector<uint8_t> SerializeStore() {
                 out.words(s.a);
                 out.words(s.b);
             }
-        }
+        });
         out.i32(static_cast<int32_t>(group->entries.size()));
         for (const StoreGroupEntry& e : group->entries) {
             for (int32_t f : e.fields)
@@ -257,54 +348,10 @@ std::vector<uint8_t> SerializeStore() {
     for (const StoreExtraEntry& e : store.extras)
         for (int32_t f : e)
             out.i32(f);
-    return std::move(out.data);
+    return out.flush();
 }
 
-// Writes bytes to a new file beside `path` and renames it into place only when every byte
-// and the close succeeded, so a failed save leaves the previous file whole.
-bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
-    std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
-                          target.filename().string() + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    mode_t mode = 0;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && WriteAll(fd, data.data(), data.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(name.data(), path.c_str()) == 0;
-    if (!ok) ::unlink(name.data());
-    return ok;
-}
-
-} // namespace
-
-void StoreScrambleBytes(std::vector<uint8_t>& data) {
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<uint8_t>(
-            data[i] - static_cast<uint8_t>(ScrambleKey[i % (ScrambleKeyLength - 1)]));
-}
-
-void StoreUnscrambleBytes(std::vector<uint8_t>& data) {
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<uint8_t>(
-            data[i] + static_cast<uint8_t>(ScrambleKey[i % (ScrambleKeyLength - 1)]));
-}
-
-int StoreLoadPlainBytes(const std::vector<uint8_t>& plain) {
-    Reader in(plain);
+template <typename In> int LoadContent(In& in) {
     char magic[MagicLength];
     if (!in.bytes(magic, MagicLength) || std::memcmp(magic, Magic, MagicLength) != 0)
         return StoreErrMagic;
@@ -322,37 +369,56 @@ int StoreLoadPlainBytes(const std::vector<uint8_t>& plain) {
     }
 }
 
+} // namespace
+
+void StoreScrambleBytes(std::vector<uint8_t>& data) {
+    Scramble(data.data(), data.size(), 0);
+}
+
+void StoreUnscrambleBytes(std::vector<uint8_t>& data) {
+    Unscramble(data.data(), data.size(), 0);
+}
+
+int StoreLoadPlainBytes(const std::vector<uint8_t>& plain) {
+    Reader in(plain);
+    return LoadContent(in);
+}
+
 int StoreLoadFile(const char* path) {
     if (!path) return StoreErrArgument;
-    TempFolder temp;
-    if (!temp.ok()) return StoreErrFile;
-    const std::string u = temp.file("u");
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return StoreErrFile;
-    StoreUnscrambleBytes(bytes);
-    if (!WriteNewFile(u, bytes)) return StoreErrFile;
-    std::vector<uint8_t> plain;
-    if (!ReadWholeFile(u, plain)) return StoreErrFile;
-    return StoreLoadPlainBytes(plain);
+    // Non-blocking so that a named pipe cannot hang the open; only a regular file is read.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return StoreErrFile;
+    struct stat st {};
+    int rc = StoreErrFile;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        try {
+            FileReader in(fd, static_cast<uint64_t>(st.st_size));
+            rc = LoadContent(in);
+        } catch (const std::bad_alloc&) {
+            rc = StoreErrNoMemory;
+        }
+    }
+    ::close(fd);
+    return rc;
 }
 
 std::vector<uint8_t> StoreSavePlainBytes() {
-    return SerializeStore();
+    std::vector<uint8_t> plain;
+    const ByteSink sink = [&plain](const uint8_t* data, size_t size) {
+        plain.insert(plain.end(), data, data + size);
+        return true;
+    };
+    Writer out(sink, false);
+    SerializeStore(out);
+    return plain;
 }
 
 int StoreSaveFile(const char* path) {
     if (!path) return StoreErrArgument;
-    TempFolder temp;
-    if (!temp.ok()) return StoreErrFile;
-    const std::string u = temp.file("u");
-    try {
-        if (!WriteNewFile(u, SerializeStore())) return StoreErrFile;
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(u, bytes)) return StoreErrFile;
-        StoreScrambleBytes(bytes);
-        if (!ReplaceFileAtomically(path, bytes)) return StoreErrFile;
-    } catch (const std::bad_alloc&) {
-        return StoreErrFile;
-    }
-    return StoreOk;
+    const bool ok = ReplaceFileContents(path, [](const ByteSink& sink) {
+        Writer out(sink, true);
+        return SerializeStore(out);
+    });
+    return ok ? StoreOk : StoreErrFile;
 }

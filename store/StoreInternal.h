@@ -1,6 +1,7 @@
 // Internals shared by the store's own sources; nothing outside store/ includes this.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,9 +49,49 @@ struct Store {
 Store& TheStore();
 Group* FindGroupById(int id);
 
-// Appends a record as read from a file: no value-count test, index taken as given.
-void AppendLoadedRecord(Group& group, int32_t key, int32_t index, const float* values,
+// Appends a record as read from a file to the records of its key (from LoadedKeyCache): no
+// value-count test, index taken as given.
+void AppendLoadedRecord(Group& group, KeyRecords& kr, int32_t index, const float* values,
                         int32_t count, std::vector<StoreSubEntry>&& subs);
+
+// The records of a key while a group is read. Files hold long runs of one key: the last key is
+// kept rather than looked up again for every record, and a key's first record reserves room for
+// as many records as the group and the file could still hold, so that a run of a million records
+// is not copied over and over as it grows. Room that is never touched costs address space only;
+// a run that ends far below it gives it back.
+class LoadedKeyCache {
+  public:
+    explicit LoadedKeyCache(Group& group) : group_(group) {}
+    ~LoadedKeyCache() { Settle(); }
+    LoadedKeyCache(const LoadedKeyCache&) = delete;
+    LoadedKeyCache& operator=(const LoadedKeyCache&) = delete;
+
+    // mostRecords: how many records of `count` values the group and the file can still hold.
+    KeyRecords& of(int32_t key, uint64_t mostRecords, int32_t count) {
+        if (!last_ || key != lastKey_) {
+            Settle();
+            last_ = &group_.keys[key];
+            lastKey_ = key;
+            if (last_->recs.empty() && mostRecords > 1) {
+                last_->recs.reserve(static_cast<size_t>(mostRecords));
+                last_->values.reserve(static_cast<size_t>(mostRecords) *
+                                      static_cast<size_t>(count));
+            }
+        }
+        return *last_;
+    }
+
+  private:
+    void Settle() {
+        if (!last_) return;
+        if (last_->recs.size() < last_->recs.capacity() / 4) last_->recs.shrink_to_fit();
+        if (last_->values.size() < last_->values.capacity() / 4) last_->values.shrink_to_fit();
+    }
+
+    Group& group_;
+    KeyRecords* last_ = nullptr; // map nodes stay put while others are added
+    int32_t lastKey_ = 0;
+};
 
 // The records of a group in list order, as (key, record) pairs.
 struct OrderedRecord {
@@ -58,6 +99,37 @@ struct OrderedRecord {
     const KeyRecords* keyRecords;
     const Record* record;
 };
-std::vector<OrderedRecord> GroupListOrder(const Group& group);
+
+// Visits the records of a group in list order. Each key's records are already in that order, so
+// this merges the keys' runs instead of sorting every record (a save at multi-pick size visits
+// millions of them, mostly in long runs of one key).
+template <typename Visit> void ForEachInListOrder(const Group& group, Visit&& visit) {
+    struct Cursor {
+        int32_t key;
+        const KeyRecords* kr;
+        size_t next;
+        uint64_t head() const { return kr->recs[next].seq; }
+    };
+    std::vector<Cursor> heap;
+    heap.reserve(group.keys.size());
+    for (const auto& [key, kr] : group.keys)
+        if (!kr.recs.empty()) heap.push_back({key, &kr, 0});
+    auto later = [](const Cursor& a, const Cursor& b) { return a.head() > b.head(); };
+    std::make_heap(heap.begin(), heap.end(), later);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Cursor& c = heap.back();
+        const uint64_t stop = heap.size() > 1 ? heap.front().head() : UINT64_MAX;
+        const size_t n = c.kr->recs.size();
+        do {
+            visit(OrderedRecord{c.key, c.kr, &c.kr->recs[c.next]});
+            ++c.next;
+        } while (c.next < n && c.kr->recs[c.next].seq < stop);
+        if (c.next < n)
+            std::push_heap(heap.begin(), heap.end(), later);
+        else
+            heap.pop_back();
+    }
+}
 
 } // namespace store_detail

@@ -115,6 +115,19 @@ TEST(HistoryCli, UsageAndMissingStore) {
     EXPECT_EQ(RunCli(store, "export qxc a b").status, 2);
     EXPECT_EQ(RunCli(store, "list ssq").status, 1); // no store file to load
     EXPECT_FALSE(std::filesystem::exists(store));
+    EXPECT_EQ(RunCli("/dev/zero", "list ssq").status, 1); // refused at once, not read forever
+}
+
+// Output that cannot be written is a failure, not a success with nothing printed.
+TEST(HistoryCli, AWriteErrorOnStandardOutputFails) {
+    ScopedTempDir dir;
+    const std::string store = dir.File("DerevadEzor");
+    MakeFirstStore();
+    ASSERT_EQ(StoreSaveFile(store.c_str()), StoreOk);
+    StoreReset();
+    EXPECT_EQ(RunCli(store, "list ssq").status, 0);
+    EXPECT_EQ(RunCli(store, "list ssq > /dev/full").status, 1);
+    EXPECT_EQ(RunCli(store, "dump > /dev/full").status, 1);
 }
 
 } // namespace

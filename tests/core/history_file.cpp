@@ -1,4 +1,9 @@
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -11,6 +16,7 @@
 #include "history/Draws.h"
 #include "history/GbkText.h"
 #include "history/HistoryFile.h"
+#include "history/StoreSession.h"
 #include "store/RecordStore.h"
 
 namespace {
@@ -142,12 +148,24 @@ TEST(HistoryFile, ImportTable) {
          "ssq 2008001 1 2 3 4 5 6 7 2008002 1 2 4294967298 4 5 6 7",
          {added1},
          {{2008001, a}}},
-        {"number over 32 bits as eighth number ends the file",
+        // Draw ids that do not fit 32 bits are outside the range like any other.
+        {"number over 32 bits as eighth number is the next draw id",
          Ssq,
          "ssq 2008001 1 2 3 4 5 6 7 99999999999 2008002 2 3 4 5 6 7 8",
+         {HistoryDataErrorText, added1},
+         {{2008001, a}}},
+        {"negative eighth number over 32 bits ends the file quietly",
+         Ssq,
+         "ssq 2008001 1 2 3 4 5 6 7 -99999999999 2008002 2 3 4 5 6 7 8",
          {added1},
          {{2008001, a}}},
-        {"negative number over 32 bits", Ssq, "ssq -2147483649", {}, {}},
+        {"draw id 2147483648", Ssq, "ssq 2147483648 1 2 3 4 5 6 7", {HistoryDataErrorText}, {}},
+        {"seven-star draw id 99999999999 after a draw",
+         Qxc,
+         "qxc 2008040 0 3 5 7 1 2 9 99999999999 1 2 3 4 5 6 7",
+         {HistoryDataErrorText, added1},
+         {{2008040, QxcDraw({0, 3, 5, 7, 1, 2, 9})}}},
+        {"negative number over 32 bits", Ssq, "ssq -2147483649", {HistoryDataErrorText}, {}},
         {"letters glued to a number",
          Ssq,
          "ssq 2008001 1 2 3 4 5 6 7abc 2008002 2 3 4 5 6 7 8",
@@ -199,18 +217,27 @@ TEST(HistoryFile, ImportOfAFileThatCannotBeOpened) {
               std::vector<std::string>{HistoryOpenReadFailedText});
 }
 
-TEST(HistoryFile, ImportIntoAStoreWithoutGroupsStoresNothing) {
+// After a failed load there is nowhere to put a draw, and the user must hear so.
+TEST(HistoryFile, ImportIntoAStoreWithoutGroupsSaysNothingWasStored) {
     MakeEmptyStore();
     ScopedTempDir dir;
-    const std::string path = dir.Write("a.txt", "ssq 2008001 1 2 3 4 5 6 7");
-    EXPECT_TRUE(ReadHistoryFile(path, Ssq).empty());
+    const HistoryImport ssq =
+        ImportHistoryFile(dir.Write("a.txt", "ssq 2008001 1 2 3 4 5 6 7"), Ssq);
+    EXPECT_EQ(Texts(ssq.messages), std::vector<std::string>{NoStoreText});
+    EXPECT_TRUE(ssq.failed);
+    EXPECT_EQ(ssq.stored, 0);
+    const HistoryImport qxc =
+        ImportHistoryFile(dir.Write("b.txt", "qxc 2008001 1 2 3 4 5 6 7"), Qxc);
+    EXPECT_EQ(Texts(qxc.messages), std::vector<std::string>{NoStoreText});
+    EXPECT_EQ(StoreGroupCount(), 0);
 }
 
 TEST(HistoryFile, HugeTokensAndRandomBytesAreSafe) {
     MakeFirstStore();
     ScopedTempDir dir;
     const std::string digits(2 << 20, '7');
-    EXPECT_TRUE(ReadHistoryFile(dir.Write("d.txt", "ssq " + digits), Ssq).empty());
+    EXPECT_EQ(Texts(ReadHistoryFile(dir.Write("d.txt", "ssq " + digits), Ssq)),
+              std::vector<std::string>{HistoryDataErrorText});
     EXPECT_EQ(Texts(ReadHistoryFile(dir.Write("w.txt", std::string(2 << 20, 'q')), Qxc)),
               std::vector<std::string>{HistoryQxcMarkerText});
     const std::string blanks(2 << 20, ' ');
@@ -261,6 +288,33 @@ TEST(HistoryFile, BackupLinesAndOrder) {
     EXPECT_EQ(HistoryFileText(Ssq), "ssq\r\n");
     EXPECT_EQ(Texts(WriteHistoryFile(path, Ssq)), std::vector<std::string>{HistorySavedText});
     EXPECT_EQ(ReadBytes(path), "ssq\r\n");
+}
+
+// A backup that cannot be written whole (here a file-size limit stands in for a full disk)
+// leaves the previous backup exactly as it was, and no partial file beside it.
+TEST(HistoryFile, AFailedBackupKeepsThePreviousBackup) {
+    MakeFirstStore();
+    for (int issue = 1; issue <= 150; ++issue)
+        ASSERT_EQ(WriteDraw(Ssq, 2009, issue, SsqDraw({1, 2, 3, 4, 5, 6, 7}).data()), StoreOk);
+    ScopedTempDir dir;
+    const std::string path = dir.Write("backup.txt", "ssq\r\n2008001 01 02 03 04 05 06 07 \r\n");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const HistoryBackup backup = BackupHistoryFile(path, Ssq);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(backup.saved);
+    EXPECT_EQ(Texts(backup.messages), std::vector<std::string>{HistoryOpenWriteFailedText});
+    EXPECT_EQ(ReadBytes(path), "ssq\r\n2008001 01 02 03 04 05 06 07 \r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(BackupHistoryFile(path, Ssq).saved);
+    EXPECT_EQ(ReadBytes(path), HistoryFileText(Ssq));
 }
 
 TEST(HistoryFile, BackupKeysAreRebuiltFromTheFilledSlots) {

@@ -1,13 +1,19 @@
 // Store file: byte layout, reader tests, scrambling, and saves that never lose the old file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,6 +244,17 @@ TEST_F(StoreFileTest, ScramblingUsesTheFirst41KeyCharacters) {
     StoreUnscrambleBytes(back);
     EXPECT_EQ(back, plain);
 
+    // Every byte value against every key character, held against the rule byte by byte.
+    std::vector<uint8_t> all(256 * 41 + 13);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<uint8_t>(i / 41 + i * 31);
+    auto onDisk = all;
+    StoreScrambleBytes(onDisk);
+    for (size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ(onDisk[i], uint8_t(all[i] - uint8_t(key[i % 41]))) << i;
+    StoreUnscrambleBytes(onDisk);
+    EXPECT_EQ(onDisk, all);
+
     // On disk the 59-byte example is stored scrambled, same length.
     ASSERT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
     const fs::path file = dir / "DerevadEzor";
@@ -347,6 +364,263 @@ TEST_F(StoreFileTest, MixedWidthsNeverOverrunTheCallersBuffer) {
     ASSERT_EQ(StoreSetRecord(1, 5, 3, next.data()), StoreOk);
     EXPECT_EQ(StorePeekRecord(1, 5, 3, 1)[0], 8.0f);
     EXPECT_EQ(StorePeekRecord(1, 5, 2, 2), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A store saved to a file whose example content is then changed, so that the next save differs.
+std::vector<uint8_t> SaveExampleAndGrow(const fs::path& file) {
+    EXPECT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
+    EXPECT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    const float more = 2.0f;
+    EXPECT_EQ(StoreAddRecord(1, 1, 1, &more), StoreOk);
+    return ReadFile(file);
+}
+
+// Runs a block as an ordinary user, so that permissions stop it even when the tests run as root.
+class Unprivileged {
+  public:
+    Unprivileged() {
+        if (::geteuid() == 0) active_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~Unprivileged() {
+        if (active_) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+  private:
+    bool active_ = false;
+};
+
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*handler_)(int) = nullptr;
+};
+
+// Only a regular file is read as a store: devices, folders and pipes are refused at once
+// (reading /dev/zero used to grow without end).
+TEST_F(StoreFileTest, OnlyRegularFilesAreLoaded) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(StoreAddGroup("kept"), StoreOk);
+    for (const std::string& path :
+         {std::string("/dev/zero"), dir.string(), (dir / "pipe").string()}) {
+        EXPECT_EQ(StoreLoadFile(path.c_str()), StoreErrFile) << path;
+        EXPECT_EQ(StoreHasGroupName("kept"), 1) << path;
+    }
+    // Nor is a save allowed to replace anything but a regular file.
+    EXPECT_EQ(StoreSaveFile((dir / "pipe").c_str()), StoreErrFile);
+    EXPECT_EQ(fs::status(dir / "pipe").type(), fs::file_type::fifo);
+}
+
+// A valid store at the head of a 4 GB file: the tail is never read into memory.
+TEST_F(StoreFileTest, TrailingBytesOfAHugeFileAreNotRead) {
+    const fs::path file = dir / "DerevadEzor";
+    ASSERT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
+    ASSERT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    fs::resize_file(file, uint64_t(4) << 30); // sparse: no disk space taken
+    StoreReset();
+    ASSERT_EQ(StoreLoadFile(file.c_str()), StoreOk);
+    EXPECT_EQ(StoreSavePlainBytes(), Example());
+
+    // A head that claims more records than the file could hold fails at once.
+    Bytes claim;
+    claim.header(2, 1).group("A").i32(2147483647);
+    StoreScrambleBytes(claim.b);
+    WriteFile(file, claim.b);
+    fs::resize_file(file, uint64_t(1) << 30);
+    StoreReset();
+    EXPECT_EQ(StoreLoadFile(file.c_str()), StoreErrFile);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A record that claims more values than memory can take: -1001, not an abort. In a child process,
+// because the limit on address space is process-wide.
+TEST_F(StoreFileTest, AllocationFailureIsAResultCode) {
+    const fs::path file = dir / "DerevadEzor";
+    Bytes x;
+    x.header(2, 1).group("A").i32(1).i32(1).i32(500000000).i32(1); // 2 GB of values
+    StoreScrambleBytes(x.b);
+    WriteFile(file, x.b);
+    fs::resize_file(file, uint64_t(3) << 30);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{uint64_t(1) << 30, uint64_t(1) << 30};
+        setrlimit(RLIMIT_AS, &limit);
+        ::_exit(StoreLoadFile(file.c_str()) == StoreErrNoMemory ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+#endif
+
+// Nothing passes through a temporary folder: a TMPDIR that cannot be used changes nothing.
+TEST_F(StoreFileTest, AnUnusableTmpdirDoesNotMatter) {
+    const fs::path file = dir / "DerevadEzor";
+    WriteFile(dir / "not a folder", {'x'});
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", (dir / "not a folder").c_str(), 1);
+    ASSERT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
+    EXPECT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    StoreReset();
+    EXPECT_EQ(StoreLoadFile(file.c_str()), StoreOk);
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(StoreSavePlainBytes(), Example());
+}
+
+TEST_F(StoreFileTest, AReadOnlyStoreFileIsLeftAlone) {
+    const fs::path file = dir / "DerevadEzor";
+    const auto old = SaveExampleAndGrow(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(StoreSaveFile(file.c_str()), StoreErrFile);
+    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"DerevadEzor"});
+}
+
+// The link stays a link; its target gets the new bytes.
+TEST_F(StoreFileTest, ASymlinkedStoreIsWrittenThroughTheLink) {
+    fs::create_directories(dir / "data");
+    const fs::path target = dir / "data" / "real";
+    const auto old = SaveExampleAndGrow(target);
+    fs::create_symlink("data/real", dir / "DerevadEzor");
+    ASSERT_EQ(StoreSaveFile((dir / "DerevadEzor").c_str()), StoreOk);
+    EXPECT_TRUE(fs::is_symlink(dir / "DerevadEzor"));
+    EXPECT_NE(ReadFile(target), old);
+    StoreReset();
+    ASSERT_EQ(StoreLoadFile((dir / "DerevadEzor").c_str()), StoreOk);
+    int count = 0;
+    ASSERT_EQ(StoreCountRecords(1, 1, &count), StoreOk);
+    EXPECT_EQ(count, 2);
+}
+
+// A folder the user may not write to, holding a store file they may write: written in place,
+// and a write that fails part-way puts the old bytes back.
+TEST_F(StoreFileTest, AReadOnlyFolderFallsBackToAnUndoableWriteInPlace) {
+    const fs::path file = dir / "DerevadEzor";
+    const auto old = SaveExampleAndGrow(file);
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                              fs::perms::others_write);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    std::vector<float> big(20000, 5.0f);
+    {
+        Unprivileged user;
+        ASSERT_NE(::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS), 0)
+            << "the folder must refuse new files";
+        ASSERT_EQ(StoreAddRecord(1, 7, 20000, big.data()), StoreOk);
+        FileSizeLimit limit(4096);
+        EXPECT_EQ(StoreSaveFile(file.c_str()), StoreErrFile);
+    }
+    EXPECT_EQ(ReadFile(file), old);
+    {
+        Unprivileged user;
+        ASSERT_EQ(StoreDeleteKey(1, 7), StoreKeyDeleted);
+        EXPECT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    }
+    const auto expected = StoreSavePlainBytes();
+    StoreReset();
+    ASSERT_EQ(StoreLoadFile(file.c_str()), StoreOk);
+    EXPECT_EQ(StoreSavePlainBytes(), expected);
+    EXPECT_NE(ReadFile(file), old);
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"DerevadEzor"});
+    fs::permissions(dir, fs::perms::owner_all);
+}
+
+// What a save killed before its rename left behind goes with the next save; look-alikes stay.
+TEST_F(StoreFileTest, StaleTemporaryFilesOfKilledSavesAreRemoved) {
+    const fs::path file = dir / "DerevadEzor";
+    for (const char* name : {".DerevadEzor.a1B2c3", ".DerevadEzor.zzzzzz", ".DerevadEzor.toolong1",
+                             ".Other.a1B2c3", "DerevadEzor.a1B2c3"})
+        WriteFile(dir / name, std::vector<uint8_t>(1000, 7));
+    ASSERT_EQ(StoreLoadPlainBytes(Example()), StoreOk);
+    ASSERT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{".DerevadEzor.toolong1", ".Other.a1B2c3",
+                                                    "DerevadEzor", "DerevadEzor.a1B2c3"}));
+}
+
+} // namespace
+
+namespace {
+
+// Far more than one read or write buffer, keys interleaved in runs of every length, some records
+// deleted and a key copied: the file keeps the list order, and fields that straddle buffer
+// boundaries come back whole.
+TEST_F(StoreFileTest, ALargeInterleavedStoreRoundTripsInListOrder) {
+    ASSERT_EQ(StoreAddGroup("ShuangSeQiu"), StoreOk);
+    ASSERT_EQ(StoreAddGroup("QiXingCai"), StoreOk);
+    std::mt19937 random(7);
+    const int widths[4] = {1, 7, 10, 33};
+    std::vector<float> values(33);
+    std::vector<std::pair<int, float>> added; // group 1, in the order of the adds
+    for (int run = 0; run < 3000; ++run) {
+        const int key = 100 + static_cast<int>(random() % 4);
+        const int length = 1 + static_cast<int>(random() % 20);
+        for (int i = 0; i < length; ++i) {
+            for (float& v : values)
+                v = static_cast<float>(random() % 1000);
+            ASSERT_EQ(StoreAddRecord(1 + run % 2, key, widths[key - 100], values.data()), StoreOk);
+            if (run % 2 == 0) added.emplace_back(key, values[0]);
+        }
+    }
+    std::vector<std::pair<int, float>> visited;
+    StoreForEachRecord(1,
+                       [&](int key, int, int, const float* v) { visited.emplace_back(key, v[0]); });
+    ASSERT_EQ(visited, added);
+    for (int i = 0; i < 500; ++i)
+        StoreDeleteRecord(1, 100 + i % 4, 1 + static_cast<int>(random() % 50));
+    ASSERT_EQ(StoreCopyKey(102, 104), StoreOk);
+    auto listOrder = [](int group) {
+        std::vector<std::pair<int, float>> order;
+        StoreForEachRecord(group, [&](int key, int index, int, const float* v) {
+            order.emplace_back(key * 100000 + index, v[0]);
+        });
+        return order;
+    };
+    const auto first = listOrder(1);
+    const auto plain = StoreSavePlainBytes();
+    ASSERT_GT(plain.size(), size_t(2) << 20);
+    const fs::path file = dir / "DerevadEzor";
+    ASSERT_EQ(StoreSaveFile(file.c_str()), StoreOk);
+    StoreReset();
+    ASSERT_EQ(StoreLoadFile(file.c_str()), StoreOk);
+    EXPECT_EQ(listOrder(1), first);
+    EXPECT_EQ(StoreSavePlainBytes(), plain);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "app/MessageSeam.h"
@@ -39,6 +40,9 @@ class FakeSeam final : public MessageSeam {
     std::deque<bool> answers;
     bool defaultAnswer = false;
     std::deque<QString> files;
+    // Runs before a question is answered, with its text: lets a test change the world the
+    // answer acts on (make a folder writable again before "retry").
+    std::function<void(const QString&)> beforeAnswer;
     int waitDepth = 0;
     int waitCount = 0;
 
@@ -68,6 +72,7 @@ class FakeSeam final : public MessageSeam {
     }
     bool question(QWidget*, const QString& text) override {
         log.push_back({Question, text, {}, {}});
+        if (beforeAnswer) beforeAnswer(text);
         return next(answers, defaultAnswer);
     }
     QString openFileName(QWidget*, const QString& title, const QString& filter,

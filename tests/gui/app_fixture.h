@@ -24,6 +24,8 @@
 
 inline const QString MissingStoreText =
     QStringLiteral("未找到DerevadEzor文件! 请将该文件与软件放在一起，然后重新启动软件");
+inline const QString FreshStoreQuestion =
+    QStringLiteral("是否现在新建一个空的DerevadEzor文件？原有的文件（如果有）会先另存为.bak文件。");
 
 // Stands in for the dialog of a command while it lives: counts the opens, sees the program state
 // at each open through `onOpen`, and answers with `result`.
