@@ -105,8 +105,8 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
         for (QAction* item : menu->menu()->actions())
             menus << item->text();
     }
-    EXPECT_EQ(menus, (QStringList{"文件(&F)", "退出(&X)", "分析", "双色球遗漏统计", "七星彩遗漏统计",
-                                  "帮助(&H)", "关于 Vantoric(&A)..."}));
+    EXPECT_EQ(menus, (QStringList{"文件(&F)", "退出(&X)", "分析", "双色球遗漏统计",
+                                  "七星彩遗漏统计", "帮助(&H)", "关于 Vantoric(&A)..."}));
 
     CAboutDlg about(frame.get());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Vantoric 彩票分析软件"));
@@ -121,6 +121,12 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
     EXPECT_TRUE(store->text().startsWith(QStringLiteral("数据文件：")));
     EXPECT_TRUE(store->text().endsWith(QStringLiteral("/DerevadEzor")));
     EXPECT_EQ(store->toolTip(), QString::fromStdString(storePath()));
+    // Every line whole: as tall as its text and inside the box.
+    for (const char* name : {"version", "contact", "store"}) {
+        auto* line = about.findChild<QLabel*>(name);
+        EXPECT_GE(line->height(), line->sizeHint().height()) << name;
+        EXPECT_TRUE(about.rect().contains(line->geometry())) << name;
+    }
     auto* close = about.findChild<QPushButton*>("1");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), QStringLiteral("关闭"));
