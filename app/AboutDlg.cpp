@@ -1,5 +1,7 @@
 #include "app/AboutDlg.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +15,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("100"));
     setWindowTitle(QStringLiteral("Vantoric 彩票分析软件"));
     setFont(QFont(QStringLiteral("宋体"), 9));
-    setFixedSize(DluSize(235, 55));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
@@ -23,24 +24,32 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     // The version is the build's project version.
     auto* version = new QLabel(QString::fromUtf8("Vantoric " VANTORIC_VERSION "版"), this);
     version->setObjectName(QStringLiteral("version"));
-    version->setGeometry(DluRect(40, 10, 119, 8));
 
     auto* contact =
         new QLabel(QStringLiteral("请联系：") + QString::fromLatin1(SupportAddress), this);
     contact->setObjectName(QStringLiteral("contact"));
     contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    contact->setGeometry(DluRect(40, 25, 150, 8));
 
     // Which store file is in use: beside the program, or in the user's data folder when the
     // program is installed where it cannot write.
     const QString path = QFile::decodeName(State().StoreFilePath.c_str());
-    auto* store = new QLabel(this);
+    auto* store = new QLabel(QStringLiteral("数据文件：") + path, this);
     store->setObjectName(QStringLiteral("store"));
-    store->setGeometry(DluRect(40, 40, 188, 8));
-    store->setText(store->fontMetrics().elidedText(QStringLiteral("数据文件：") + path,
-                                                   Qt::ElideMiddle, store->width()));
     store->setToolTip(path);
     store->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // Each line as tall as its text needs (the CJK fallback font is taller than the dialog font
+    // the unit sizes were made for), so none is cut at the bottom.
+    int lineHeight = DluY(8);
+    for (QLabel* line : {version, contact, store})
+        lineHeight = std::max(lineHeight, line->sizeHint().height());
+    const int pitch = std::max(DluY(15), lineHeight + DluY(4));
+    const int top = DluY(10);
+    version->setGeometry(DluX(40), top, DluX(119), lineHeight);
+    contact->setGeometry(DluX(40), top + pitch, DluX(150), lineHeight);
+    store->setGeometry(DluX(40), top + 2 * pitch, DluX(188), lineHeight);
+    store->setText(store->fontMetrics().elidedText(store->text(), Qt::ElideMiddle, store->width()));
+    setFixedSize(DluX(235), std::max(DluY(55), top + 2 * pitch + lineHeight + top));
 
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName(QStringLiteral("1"));

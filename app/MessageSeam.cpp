@@ -9,18 +9,24 @@ namespace {
 
 const QString BoxTitle = QStringLiteral("Vantoric");
 
+// A box asked for before its window is on screen (the start-up messages) is centred on the
+// screen rather than placed at the unshown window's corner.
+QWidget* Owner(QWidget* parent) {
+    return parent && parent->window()->isVisible() ? parent : nullptr;
+}
+
 // The button texts are set here, so the boxes read Chinese also where Qt's translations are not
 // installed.
 class RealSeam final : public MessageSeam {
   public:
     void information(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::Information, BoxTitle, text, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Information, BoxTitle, text, QMessageBox::Ok, Owner(parent));
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.exec();
     }
     bool question(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Question, BoxTitle, text, QMessageBox::Yes | QMessageBox::No,
-                        parent);
+                        Owner(parent));
         box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
         box.button(QMessageBox::No)->setText(QStringLiteral("否"));
         box.setDefaultButton(QMessageBox::Yes);
@@ -41,7 +47,7 @@ class RealSeam final : public MessageSeam {
   private:
     static QString run(QWidget* parent, const QString& title, const QString& filter,
                        const QString& defaultSuffix, QFileDialog::AcceptMode mode) {
-        QFileDialog dialog(parent, title, QString(), filter);
+        QFileDialog dialog(Owner(parent), title, QString(), filter);
         dialog.setAcceptMode(mode);
         dialog.setDefaultSuffix(defaultSuffix);
         // Any typed name is handed back, also to be opened: a file that is not there is then

@@ -14,7 +14,9 @@
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
 #include "dialogs/MultiPickListModel.h"
+#include "dialogs/ShuangSeQiuBacktestDlg.h"
 #include "dialogs/ShuangSeQiuSelectMulti_2_Dlg.h"
+#include "history/IntegerField.h"
 
 namespace {
 
@@ -127,12 +129,20 @@ CShuangSeQiuSelectMultiDlg::CShuangSeQiuSelectMultiDlg(QWidget* parent) : QDialo
     UpdatePassRates();
     QPushButton* restore = Button(1214, QStringLiteral("恢复初次复选数据"), 15, 334, 90, 15);
     QPushButton* save = Button(1104, QStringLiteral("保存复选结果"), 112, 334, 80, 15);
+    Label(this, QStringLiteral("期数"), 250, 335, 18);
+    backtestDraws_ = new QLineEdit(QString::number(BacktestDefaultDraws), this);
+    backtestDraws_->setObjectName(QStringLiteral("backtestDraws"));
+    backtestDraws_->setAlignment(Qt::AlignCenter);
+    backtestDraws_->setGeometry(DluRect(270, 335, 28, 13));
+    QPushButton* backtest = Button(0, QStringLiteral("回测"), 309, 334, 45, 15);
+    backtest->setObjectName(QStringLiteral("backtest"));
     Group(this, QStringLiteral("进一步选择"), 7, 235, 396, 121);
 
     connect(generate, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnGenerate);
     connect(advanced, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnAdvanced);
     connect(restore, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnRestore);
     connect(save, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnSave);
+    connect(backtest, &QPushButton::clicked, this, &CShuangSeQiuSelectMultiDlg::OnBacktest);
     connect(list_, &QWidget::customContextMenuRequested, this,
             &CShuangSeQiuSelectMultiDlg::OnListRightClick);
     popupRunner_ = [](QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); };
@@ -188,6 +198,7 @@ void CShuangSeQiuSelectMultiDlg::OnGenerate() {
     ShowMessages(this, GenerateCombinations(reds));
     FillMultiPickList();
     SaveFirstResult();
+    applied_.clear();
 }
 
 void CShuangSeQiuSelectMultiDlg::OnAdvanced() {
@@ -197,6 +208,7 @@ void CShuangSeQiuSelectMultiDlg::OnAdvanced() {
     model_->Clear();
     const Messages messages = GenerateAdvancedCandidates(AdvancedPickState());
     FillMultiPickList();
+    applied_.clear();
     ShowMessages(this, messages);
 }
 
@@ -215,7 +227,9 @@ void CShuangSeQiuSelectMultiDlg::OnFilter(MultiPickFilterKind kind) {
     }
     WaitCursor wait;
     model_->Clear();
-    ShowMessages(this, ApplyMultiPickFilter(filter).messages);
+    const FilterOutcome outcome = ApplyMultiPickFilter(filter);
+    if (outcome.applied) applied_.push_back(filter);
+    ShowMessages(this, outcome.messages);
     FillMultiPickList();
 }
 
@@ -224,6 +238,40 @@ void CShuangSeQiuSelectMultiDlg::OnRestore() {
     model_->Clear();
     RestoreFirstResult();
     FillMultiPickList();
+    applied_.clear();
+}
+
+CShuangSeQiuBacktestDlg* CShuangSeQiuSelectMultiDlg::backtestResult() const {
+    return backtestResult_;
+}
+
+void CShuangSeQiuSelectMultiDlg::OnBacktest() {
+    const IntegerFieldCheck draws =
+        ValidateIntegerField(backtestDraws_->text().toStdString(), 1, BacktestMostDraws());
+    if (!draws.valid) {
+        ShowMessages(this, draws.messages);
+        return;
+    }
+    std::vector<int> reds;
+    for (int n = 1; n <= SsqRedCount; ++n)
+        if (boxes_[static_cast<size_t>(n) - 1]->isChecked()) reds.push_back(n);
+    if (static_cast<int>(reds.size()) <= SsqTicketReds) {
+        Seam().information(this, QString::fromUtf8(MultiPickTooFewRedsMessage));
+        return;
+    }
+    // The worker gets copies only: the store stays with this thread.
+    const std::vector<StoredSsqDraw> history = ReadBacktestHistory();
+    const std::vector<MultiPickFilter> filters = applied_;
+    const int last = draws.value;
+    const BacktestRun run =
+        RunBacktestWithProgress(this, [history, reds, filters, last](const BacktestProgress& p) {
+            return RunBacktest(history, last, reds, filters, p);
+        });
+    if (run.cancelled) return;
+    if (backtestResult_) backtestResult_->close();
+    backtestResult_ = new CShuangSeQiuBacktestDlg(run.rows, this);
+    backtestResult_->setAttribute(Qt::WA_DeleteOnClose);
+    backtestResult_->show();
 }
 
 void CShuangSeQiuSelectMultiDlg::OnSave() {

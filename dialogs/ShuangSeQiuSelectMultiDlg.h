@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "analysis/MultiPick.h"
 #include "analysis/PassRates.h"
@@ -18,6 +20,7 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class MultiPickListModel;
+class CShuangSeQiuBacktestDlg;
 
 class CShuangSeQiuSelectMultiDlg : public QDialog {
     Q_OBJECT
@@ -34,6 +37,9 @@ class CShuangSeQiuSelectMultiDlg : public QDialog {
     void OnFilter(MultiPickFilterKind kind);
     void OnRestore(); // "恢复初次复选数据"
     void OnSave();    // "保存复选结果"
+    // "回测": the filters applied since the last generation, replayed over the newest draws
+    // with the ticked reds; the result set stays as it is.
+    void OnBacktest();
     void OnListRightClick(const QPoint& pos);
     void AnalyseResultRow(); // "本条数据历史分析"
     // The share of stored draws under each filter button, from the range fields as they stand.
@@ -42,6 +48,8 @@ class CShuangSeQiuSelectMultiDlg : public QDialog {
 
     MultiPickListModel* resultModel() const { return model_; }
     QTableView* resultList() const { return list_; }
+    // The window of the last finished backtest, if still open.
+    CShuangSeQiuBacktestDlg* backtestResult() const;
     // Tests answer the row menu without a real popup.
     using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
     void setPopupRunner(PopupRunner runner) { popupRunner_ = std::move(runner); }
@@ -59,4 +67,7 @@ class CShuangSeQiuSelectMultiDlg : public QDialog {
     MultiPickListModel* model_ = nullptr;
     int selectedRow_ = 0;
     PopupRunner popupRunner_;
+    std::vector<MultiPickFilter> applied_; // since the last generation or restore
+    QLineEdit* backtestDraws_ = nullptr;
+    QPointer<CShuangSeQiuBacktestDlg> backtestResult_;
 };

@@ -122,6 +122,12 @@ TEST_F(MainWindowTest, ToolbarsMenuAndAboutBox) {
     EXPECT_TRUE(store->text().startsWith(QStringLiteral("数据文件：")));
     EXPECT_TRUE(store->text().endsWith(QStringLiteral("/DerevadEzor")));
     EXPECT_EQ(store->toolTip(), QString::fromStdString(storePath()));
+    // Every line whole: as tall as its text and inside the box.
+    for (const char* name : {"version", "contact", "store"}) {
+        auto* line = about.findChild<QLabel*>(name);
+        EXPECT_GE(line->height(), line->sizeHint().height()) << name;
+        EXPECT_TRUE(about.rect().contains(line->geometry())) << name;
+    }
     auto* close = about.findChild<QPushButton*>("1");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), QStringLiteral("关闭"));

@@ -1,0 +1,254 @@
+#include "analysis/Backtest.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "history/Draws.h"
+
+namespace {
+
+// Calls visit(picked) for every k-subset of `from` in lexicographic order of positions.
+template <typename Visit> void ForEachSubset(const std::vector<int>& from, int k, Visit&& visit) {
+    const int n = static_cast<int>(from.size());
+    if (k < 0 || k > n) return;
+    std::vector<int> at(static_cast<std::size_t>(k));
+    std::vector<int> picked(static_cast<std::size_t>(k));
+    for (int i = 0; i < k; ++i)
+        at[static_cast<std::size_t>(i)] = i;
+    while (true) {
+        for (int i = 0; i < k; ++i)
+            picked[static_cast<std::size_t>(i)] =
+                from[static_cast<std::size_t>(at[static_cast<std::size_t>(i)])];
+        visit(picked);
+        int i = k - 1;
+        while (i >= 0 && at[static_cast<std::size_t>(i)] == n - k + i)
+            --i;
+        if (i < 0) return;
+        ++at[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < k; ++j)
+            at[static_cast<std::size_t>(j)] = at[static_cast<std::size_t>(j - 1)] + 1;
+    }
+}
+
+bool IsSixDistinctReds(const SixReds& reds) {
+    std::uint64_t seen = 0;
+    for (int red : reds) {
+        if (red < 1 || red > SsqRedCount || (seen >> red & 1)) return false;
+        seen |= std::uint64_t{1} << red;
+    }
+    return true;
+}
+
+constexpr int ProgressStride = 1 << 16; // combinations between two cancel checks
+
+class Walk {
+  public:
+    Walk(const std::vector<MultiPickFilter>& filters, const BacktestProgress& progress)
+        : filters_(filters), progress_(progress) {}
+
+    MultiPickScorer& scorer() { return scorer_; }
+
+    bool Keeps(const SixReds& reds, const MatchCounts& counts) const {
+        if (counts.matched < 1) return false;
+        MultiPickRecord record{};
+        for (std::size_t i = 0; i < reds.size(); ++i)
+            record[i] = static_cast<float>(reds[i]);
+        record[6] = static_cast<float>(counts.six);
+        record[7] = static_cast<float>(counts.five);
+        record[8] = static_cast<float>(counts.four);
+        record[9] = static_cast<float>(counts.three);
+        for (const MultiPickFilter& filter : filters_)
+            if (!FilterKeeps(filter, record.data())) return false;
+        return true;
+    }
+    bool Survives(const SixReds& reds) const { return Keeps(reds, scorer_.Score(reds)); }
+
+    // Survivors among every combination of the chosen reds; false when cancelled.
+    bool CountAll(const std::vector<int>& reds, std::int64_t* survivors) {
+        std::int64_t count = 0;
+        bool going = true;
+        int sinceCheck = 0;
+        scorer_.ForEachCombination(reds,
+                                   [&](const SixReds& combination, const MatchCounts& counts) {
+                                       if (!going) return;
+                                       if (Keeps(combination, counts)) ++count;
+                                       if (++sinceCheck == ProgressStride) {
+                                           sinceCheck = 0;
+                                           going = StillGoing();
+                                       }
+                                   });
+        *survivors = count;
+        return going;
+    }
+
+    // Adds `draw` to the history and carries the survivor count over; false when cancelled.
+    bool AddDraw(const StoredSsqDraw& draw, const std::vector<int>& reds, std::int64_t* survivors) {
+        if (!IsSixDistinctReds(draw.reds)) {
+            // Its pair counts reach beyond the combinations sharing three reds: count afresh.
+            scorer_.AddDraw(draw);
+            return CountAll(reds, survivors);
+        }
+        // Only the combinations sharing three or more reds with the draw change, each by one
+        // more draw sharing exactly that many.
+        std::vector<int> shared;
+        std::vector<int> others;
+        for (int red : reds)
+            (std::find(draw.reds.begin(), draw.reds.end(), red) != draw.reds.end() ? shared
+                                                                                   : others)
+                .push_back(red);
+        std::int64_t change = 0;
+        for (int m = 3; m <= std::min<int>(6, static_cast<int>(shared.size())); ++m) {
+            ForEachSubset(shared, m, [&](const std::vector<int>& fromShared) {
+                ForEachSubset(others, 6 - m, [&](const std::vector<int>& fromOthers) {
+                    SixReds combination{};
+                    std::merge(fromShared.begin(), fromShared.end(), fromOthers.begin(),
+                               fromOthers.end(), combination.begin());
+                    MatchCounts counts = scorer_.Score(combination);
+                    const bool before = Keeps(combination, counts);
+                    ++(m == 6   ? counts.six
+                       : m == 5 ? counts.five
+                       : m == 4 ? counts.four
+                                : counts.three);
+                    ++counts.matched;
+                    change +=
+                        static_cast<int>(Keeps(combination, counts)) - static_cast<int>(before);
+                });
+            });
+        }
+        scorer_.AddDraw(draw);
+        *survivors += change;
+        return true;
+    }
+
+    void SetProgress(int done, int total, int drawId) {
+        done_ = done;
+        total_ = total;
+        drawId_ = drawId;
+    }
+    bool StillGoing() const { return !progress_ || progress_(done_, total_, drawId_); }
+
+  private:
+    MultiPickScorer scorer_;
+    const std::vector<MultiPickFilter>& filters_;
+    const BacktestProgress& progress_;
+    int done_ = 0;
+    int total_ = 0;
+    int drawId_ = 0;
+};
+
+// The draw's reds as a combination of the chosen reds, or false when they are not one.
+bool AsCombination(const StoredSsqDraw& draw, const std::vector<int>& reds, SixReds* out) {
+    SixReds sorted = draw.reds;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+    for (int red : sorted)
+        if (!std::binary_search(reds.begin(), reds.end(), red)) return false;
+    *out = sorted;
+    return true;
+}
+
+} // namespace
+
+std::vector<StoredSsqDraw> ReadBacktestHistory() {
+    std::vector<StoredSsqDraw> draws = ReadStoredSsqDraws();
+    std::reverse(draws.begin(), draws.end());
+    return draws;
+}
+
+std::size_t FirstTestedDraw(std::size_t stored, int last) {
+    if (last <= 0) return stored;
+    const auto wanted = static_cast<std::size_t>(last);
+    return wanted >= stored ? 0 : stored - wanted;
+}
+
+BacktestSummary SummariseBacktest(const std::vector<BacktestRow>& rows) {
+    BacktestSummary summary;
+    summary.draws = static_cast<int>(rows.size());
+    double remaining = 0.0;
+    for (const BacktestRow& row : rows) {
+        if (row.kept) ++summary.kept;
+        remaining += static_cast<double>(row.remaining);
+    }
+    if (summary.draws > 0) {
+        summary.keptPercent = 100.0 * summary.kept / summary.draws;
+        summary.meanRemaining = remaining / summary.draws;
+    }
+    return summary;
+}
+
+std::string BacktestRowLine(const BacktestRow& row) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d\t%s\t%lld", row.drawId, row.kept ? "kept" : "cut",
+                  static_cast<long long>(row.remaining));
+    return text;
+}
+
+std::string BacktestSummaryLine(const BacktestSummary& summary) {
+    char text[128];
+    std::snprintf(text, sizeof text, "draws %d kept %d (%.1f%%) mean remaining %.1f", summary.draws,
+                  summary.kept, summary.keptPercent, summary.meanRemaining);
+    return text;
+}
+
+BacktestRun RunBacktest(const std::vector<StoredSsqDraw>& history, int last,
+                        const std::vector<int>& reds, const std::vector<MultiPickFilter>& filters,
+                        const BacktestProgress& progress) {
+    BacktestRun run;
+    const std::size_t first = FirstTestedDraw(history.size(), last);
+    const int total = static_cast<int>(history.size() - first);
+    if (total == 0) return run;
+    Walk walk(filters, progress);
+    walk.SetProgress(0, total, DrawId(history[first].year, history[first].issue));
+    if (!walk.StillGoing()) {
+        run.cancelled = true;
+        return run;
+    }
+    for (std::size_t k = 0; k < first; ++k)
+        walk.scorer().AddDraw(history[k]);
+    std::int64_t survivors = 0;
+    if (!walk.CountAll(reds, &survivors)) {
+        run.cancelled = true;
+        return run;
+    }
+    for (std::size_t k = first; k < history.size(); ++k) {
+        const StoredSsqDraw& draw = history[k];
+        const int done = static_cast<int>(k - first);
+        walk.SetProgress(done, total, DrawId(draw.year, draw.issue));
+        if (done > 0 && !walk.StillGoing()) {
+            run.cancelled = true;
+            return run;
+        }
+        BacktestRow row;
+        row.drawId = DrawId(draw.year, draw.issue);
+        SixReds own{};
+        row.kept = AsCombination(draw, reds, &own) && walk.Survives(own);
+        row.remaining = survivors;
+        run.rows.push_back(row);
+        if (k + 1 < history.size() && !walk.AddDraw(draw, reds, &survivors)) {
+            run.cancelled = true;
+            return run;
+        }
+    }
+    return run;
+}
+
+std::vector<std::string> BacktestHeadings() {
+    return {"期数", "结果", "剩余注数"};
+}
+
+std::vector<std::string> BacktestRowCells(const BacktestRow& row) {
+    return {std::to_string(row.drawId), row.kept ? "保留" : "滤除", std::to_string(row.remaining)};
+}
+
+std::string BacktestSummaryText(const BacktestSummary& summary) {
+    char text[160];
+    std::snprintf(text, sizeof text, "回测%d期, 保留%d期 (%.1f%%), 平均剩余%.1f注", summary.draws,
+                  summary.kept, summary.keptPercent, summary.meanRemaining);
+    return text;
+}
+
+std::string BacktestProgressText(int done, int total, int drawId) {
+    char text[96];
+    std::snprintf(text, sizeof text, "正在回测第%d期 (%d/%d)", drawId, done + 1, total);
+    return text;
+}

@@ -1,0 +1,107 @@
+// vantoric-cli backtest: a filter set replayed over the newest stored draws, each against only
+// the draws before it. Reads the store; never writes it.
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/Backtest.h"
+#include "analysis/MultiPick.h"
+#include "cli/Cli.h"
+
+namespace {
+
+bool ParseNumber(const std::string& text, int maxDigits, int* value) {
+    if (text.empty() || static_cast<int>(text.size()) > maxDigits) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    *value = std::stoi(text);
+    return true;
+}
+
+// Distinct reds of 1..33, ascending as the boxes give them.
+bool ParseReds(const std::string& text, std::vector<int>* reds) {
+    std::array<bool, SsqRedCount> ticked{};
+    size_t begin = 0;
+    while (true) {
+        const size_t end = text.find(',', begin);
+        int red = 0;
+        if (!ParseNumber(text.substr(begin, end == std::string::npos ? end : end - begin), 2,
+                         &red) ||
+            red < 1 || red > SsqRedCount || ticked[static_cast<size_t>(red) - 1])
+            return false;
+        ticked[static_cast<size_t>(red) - 1] = true;
+        if (end == std::string::npos) break;
+        begin = end + 1;
+    }
+    reds->clear();
+    for (int n = 1; n <= SsqRedCount; ++n)
+        if (ticked[static_cast<size_t>(n) - 1]) reds->push_back(n);
+    return true;
+}
+
+void PrintLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+int Run(const std::string& storePath, const std::vector<std::string>& args) {
+    int last = 0;
+    std::vector<int> reds;
+    for (int n = 1; n <= SsqRedCount; ++n)
+        reds.push_back(n);
+    bool haveLast = false;
+    bool haveReds = false;
+    std::vector<MultiPickFilter> filters;
+    for (size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return CliExitUsage;
+        const std::string& option = args[i];
+        const std::string& value = args[i + 1];
+        if (option == "--last") {
+            if (haveLast || !ParseNumber(value, 9, &last) || last < 1) return CliExitUsage;
+            haveLast = true;
+        } else if (option == "--reds") {
+            if (haveReds || !ParseReds(value, &reds)) return CliExitUsage;
+            haveReds = true;
+        } else if (option == "--filter") {
+            MultiPickFilter filter;
+            if (!ParseMultiPickFilterSpec(value, &filter)) return CliExitUsage;
+            filters.push_back(filter);
+        } else {
+            return CliExitUsage;
+        }
+    }
+    if (!haveLast) return CliExitUsage;
+    if (static_cast<int>(reds.size()) <= SsqTicketReds) {
+        CliPrintMessages({{MultiPickTooFewRedsMessage}});
+        return CliExitFailure;
+    }
+
+    // A refused filter does nothing, as its button would; the others still run.
+    int status = CliExitOk;
+    std::vector<MultiPickFilter> accepted;
+    for (const MultiPickFilter& filter : filters) {
+        Messages refused = CheckFilterFieldBounds(filter);
+        if (refused.empty()) refused = CheckFilterRange(filter);
+        if (refused.empty()) {
+            accepted.push_back(filter);
+        } else {
+            CliPrintMessages(refused);
+            status = CliExitFailure;
+        }
+    }
+
+    if (!CliLoadStore(storePath)) return CliExitFailure;
+    const std::vector<StoredSsqDraw> history = ReadBacktestHistory();
+    CliFinish(storePath);
+    const BacktestRun run = RunBacktest(history, last, reds, accepted, nullptr);
+    for (const BacktestRow& row : run.rows)
+        PrintLine(BacktestRowLine(row));
+    PrintLine(BacktestSummaryLine(SummariseBacktest(run.rows)));
+    std::fflush(stdout);
+    return status;
+}
+
+CliRegistrar registrar({"backtest", "backtest --last N [--reds LIST] [--filter SPEC]...", Run});
+
+} // namespace
