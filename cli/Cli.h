@@ -28,3 +28,5 @@ bool CliLoadStore(const std::string& storePath);
 // store released. Returns the save result (0 when nothing was saved).
 int CliFinish(const std::string& storePath);
 void CliPrintMessages(const Messages& messages);
+// One line of cells separated by a tab: the list-like outputs of every command.
+void CliPrintCells(const std::vector<std::string>& cells);

@@ -50,23 +50,13 @@ int RunExport(const std::string& storePath, const std::vector<std::string>& args
     return Finish(storePath, backup.saved ? CliExitOk : CliExitFailure);
 }
 
-void PrintCells(const std::vector<std::string>& cells) {
-    std::string line;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (i) line += '\t';
-        line += cells[i];
-    }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
-
 int RunList(const std::string& storePath, const std::vector<std::string>& args) {
     LotteryKind kind;
     if (args.size() != 1 || !ParseKind(args[0], &kind)) return CliExitUsage;
     if (!CliLoadStore(storePath)) return CliExitFailure;
-    PrintCells(HistoryHeadings(kind));
+    CliPrintCells(HistoryHeadings(kind));
     for (const HistoryRow& row : HistoryRowList(kind))
-        PrintCells(HistoryRowCells(kind, row.year, row.issue));
+        CliPrintCells(HistoryRowCells(kind, row.year, row.issue));
     return Finish(storePath, CliExitOk);
 }
 

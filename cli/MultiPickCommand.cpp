@@ -39,16 +39,6 @@ bool ParseReds(const std::string& text, std::vector<int>* reds) {
     return true;
 }
 
-void PrintRow(const std::vector<std::string>& cells) {
-    std::string line;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (i) line += '\t';
-        line += cells[i];
-    }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
-
 // "SPEC<TAB>passed<TAB>draws<TAB>percent" per filter spec, as given.
 int PrintPassRates(const std::string& storePath, const std::vector<std::string>& specs) {
     std::vector<std::string> texts = specs;
@@ -67,8 +57,8 @@ int PrintPassRates(const std::string& storePath, const std::vector<std::string>&
     const std::vector<MultiPickRecord> records = HistoryFilterRecords();
     for (size_t i = 0; i < filters.size(); ++i) {
         const FilterPassRate rate = PassRate(filters[i], records);
-        PrintRow({texts[i], std::to_string(rate.passed), std::to_string(rate.draws),
-                  FormatPassPercent(rate)});
+        CliPrintCells({texts[i], std::to_string(rate.passed), std::to_string(rate.draws),
+                       FormatPassPercent(rate)});
     }
     std::fflush(stdout);
     CliFinish(storePath);

@@ -2,27 +2,18 @@
 
 #include <cstdio>
 
+#include "cli/Cli.h"
 #include "store/RecordStore.h"
 
 namespace {
 
-void PrintRow(const std::vector<std::string>& cells) {
-    std::string line;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (i) line += '\t';
-        line += cells[i];
-    }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
-
 void PrintTable() {
-    PrintRow(MultiPickHeadings());
+    CliPrintCells(MultiPickHeadings());
     const int n = CountMultiPickRecords();
     for (int i = 1; i <= n; ++i) {
         const float* record = StorePeekRecord(GroupOf(LotteryKind::Ssq), MultiPickScratchKey, i,
                                               MultiPickRecordValues);
-        if (record) PrintRow(MultiPickRowCells(i - 1, record));
+        if (record) CliPrintCells(MultiPickRowCells(i - 1, record));
     }
 }
 

@@ -34,22 +34,13 @@ bool ParseList(const std::string& text, std::vector<int>* values) {
     }
 }
 
-void PrintRow(const std::vector<std::string>& cells) {
-    std::string line;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (i) line += '\t';
-        line += cells[i];
-    }
-    std::printf("%s\n", line.c_str());
-}
-
 void PrintResults(LotteryKind kind, Messages* messages) {
-    PrintRow(SimilarityHeadings(kind));
+    CliPrintCells(SimilarityHeadings(kind));
     int count = CountSimilarityRecords(kind, messages);
     for (int i = 1; i <= count; ++i) {
         const float* record =
             StorePeekRecord(ResultGroup(kind), ResultKey(kind), i, SimilarityRecordValues);
-        if (record) PrintRow(SimilarityRowCells(kind, i, record));
+        if (record) CliPrintCells(SimilarityRowCells(kind, i, record));
     }
 }
 

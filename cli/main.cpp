@@ -77,6 +77,16 @@ void CliPrintMessages(const Messages& messages) {
         std::printf("%s\n", m.text.c_str());
 }
 
+void CliPrintCells(const std::vector<std::string>& cells) {
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += '\t';
+        line += cells[i];
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string storePath = DefaultStorePath(argv[0]);
