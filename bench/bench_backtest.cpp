@@ -18,16 +18,8 @@ namespace {
 
 const std::vector<StoredSsqDraw>& RealHistory() {
     static const std::vector<StoredSsqDraw> history = [] {
-        StoreReset();
-        StoreInit();
-        StoreAddGroup("ShuangSeQiu");
-        const DrawRecord empty = EmptySlot(LotteryKind::Ssq);
-        for (int year = SsqFirstYear; year <= LastYear(); ++year)
-            for (int i = 0; i < SlotsPerYear; ++i)
-                StoreAddRecord(GroupOf(LotteryKind::Ssq), year, 10, empty.data());
-        const std::string path = std::string(VANTORIC_DATA_DIR) + "/ssq-2003-2010.txt";
-        if (LoadHistoryForTest(path, LotteryKind::Ssq) != 1132) {
-            std::fprintf(stderr, "cannot load the history from %s\n", path.c_str());
+        if (LoadRealSsqHistory(VANTORIC_DATA_DIR) != 1132) {
+            std::fprintf(stderr, "cannot load the history from %s\n", VANTORIC_DATA_DIR);
             std::exit(1);
         }
         return ReadBacktestHistory();

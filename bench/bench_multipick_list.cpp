@@ -16,17 +16,7 @@
 namespace {
 
 void GenerateAll() {
-    StoreReset();
-    StoreInit();
-    StoreAddGroup("ShuangSeQiu");
-    StoreAddGroup("QiXingCai");
-    const DrawRecord empty = EmptySlot(LotteryKind::Ssq);
-    for (int year = SsqFirstYear; year <= LastYear(); ++year)
-        for (int i = 0; i < SlotsPerYear; ++i)
-            StoreAddRecord(1, year, 10, empty.data());
-    if (LoadHistoryForTest(std::string(VANTORIC_DATA_DIR) + "/ssq-2003-2010.txt",
-                           LotteryKind::Ssq) != 1132)
-        std::exit(1);
+    if (LoadRealSsqHistory(VANTORIC_DATA_DIR) != 1132) std::exit(1);
     std::vector<int> reds;
     for (int n = 1; n <= SsqRedCount; ++n)
         reds.push_back(n);

@@ -13,16 +13,8 @@
 namespace {
 
 void LoadRealHistory() {
-    StoreReset();
-    StoreInit();
-    StoreAddGroup("ShuangSeQiu");
-    const DrawRecord empty = EmptySlot(LotteryKind::Ssq);
-    for (int year = SsqFirstYear; year <= LastYear(); ++year)
-        for (int i = 0; i < SlotsPerYear; ++i)
-            StoreAddRecord(1, year, 10, empty.data());
-    const std::string dir = VANTORIC_DATA_DIR;
-    if (LoadHistoryForTest(dir + "/ssq-2003-2010.txt", LotteryKind::Ssq) != 1132) {
-        std::fprintf(stderr, "cannot load the history from %s\n", dir.c_str());
+    if (LoadRealSsqHistory(VANTORIC_DATA_DIR) != 1132) {
+        std::fprintf(stderr, "cannot load the history from %s\n", VANTORIC_DATA_DIR);
         std::exit(1);
     }
 }

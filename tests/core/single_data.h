@@ -7,6 +7,7 @@
 #include <string>
 
 #include "history/Draws.h"
+#include "store/RecordStore.h"
 
 // Writes every draw of a history text file ("ssq" or "qxc" marker, then "DrawId n n n ...")
 // with WriteDraw; returns the number written, or -1 when the file cannot be read.
@@ -34,4 +35,18 @@ inline int LoadHistoryForTest(const std::string& path, LotteryKind kind) {
         ++written;
     }
     return written;
+}
+
+// A store laid out as the program's (both groups, the double-colour ball's year slots) holding
+// the real double-colour-ball history of dataDir; the number of draws loaded (1132), or -1.
+inline int LoadRealSsqHistory(const std::string& dataDir) {
+    StoreReset();
+    StoreInit();
+    StoreAddGroup("ShuangSeQiu");
+    StoreAddGroup("QiXingCai");
+    const DrawRecord empty = EmptySlot(LotteryKind::Ssq);
+    for (int year = SsqFirstYear; year <= LastYear(); ++year)
+        for (int i = 0; i < SlotsPerYear; ++i)
+            StoreAddRecord(GroupOf(LotteryKind::Ssq), year, 10, empty.data());
+    return LoadHistoryForTest(dataDir + "/ssq-2003-2010.txt", LotteryKind::Ssq);
 }
