@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,13 @@ class ClickableGrid final : public ChartArea {
 QGroupBox* Group(QWidget* parent, const QString& title, int x, int y, int w, int h) {
     auto* box = new QGroupBox(title, parent);
     box->setGeometry(DluRect(x, y, w, h));
+    // A title wider than its box (the CJK fallback font is wider than the dialog font the unit
+    // sizes were made for) is set a little smaller rather than cut off.
+    QFont font = box->font();
+    while (font.pointSizeF() > 6.5 &&
+           QFontMetrics(font).horizontalAdvance(title) + DluX(8) > box->width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    box->setFont(font);
     box->lower();
     return box;
 }

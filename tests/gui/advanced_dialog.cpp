@@ -2,6 +2,8 @@
 // checks of "预测下期" through the message seam.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -166,6 +168,10 @@ TEST(AdvancedDialog, OpensWithDefaultsAndEnablesByTheBoxes) {
     for (int id : {1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208, 1209, 1212, 1213, 1214})
         if (Child<QCheckBox>(d, id)->isChecked()) ticked << Child<QCheckBox>(d, id)->text();
     EXPECT_EQ(ticked, (QStringList{"1:2:3", "1:3:2", "2:1:3", "2:2:2", "3:1:2"}));
+    // Every group title shows whole inside its frame.
+    for (QGroupBox* box : d.findChildren<QGroupBox*>())
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()), box->width() - 8)
+            << box->title().toStdString();
 
     QTest::mouseClick(Child<QCheckBox>(d, 1186), Qt::LeftButton);
     EXPECT_TRUE(Child<QRadioButton>(d, 1211)->isEnabled());
