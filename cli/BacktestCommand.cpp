@@ -19,27 +19,6 @@ bool ParseNumber(const std::string& text, int maxDigits, int* value) {
     return true;
 }
 
-// Distinct reds of 1..33, ascending as the boxes give them.
-bool ParseReds(const std::string& text, std::vector<int>* reds) {
-    std::array<bool, SsqRedCount> ticked{};
-    size_t begin = 0;
-    while (true) {
-        const size_t end = text.find(',', begin);
-        int red = 0;
-        if (!ParseNumber(text.substr(begin, end == std::string::npos ? end : end - begin), 2,
-                         &red) ||
-            red < 1 || red > SsqRedCount || ticked[static_cast<size_t>(red) - 1])
-            return false;
-        ticked[static_cast<size_t>(red) - 1] = true;
-        if (end == std::string::npos) break;
-        begin = end + 1;
-    }
-    reds->clear();
-    for (int n = 1; n <= SsqRedCount; ++n)
-        if (ticked[static_cast<size_t>(n) - 1]) reds->push_back(n);
-    return true;
-}
-
 void PrintLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -61,7 +40,7 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
             if (haveLast || !ParseNumber(value, 9, &last) || last < 1) return CliExitUsage;
             haveLast = true;
         } else if (option == "--reds") {
-            if (haveReds || !ParseReds(value, &reds)) return CliExitUsage;
+            if (haveReds || !CliParseReds(value, &reds)) return CliExitUsage;
             haveReds = true;
         } else if (option == "--filter") {
             MultiPickFilter filter;

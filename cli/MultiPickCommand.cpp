@@ -11,34 +11,6 @@
 
 namespace {
 
-bool ParseRed(const std::string& text, int* value) {
-    if (text.empty() || text.size() > 2) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    *value = std::stoi(text);
-    return *value >= 1 && *value <= SsqRedCount;
-}
-
-// Distinct reds of 1..33, returned ascending as the boxes give them.
-bool ParseReds(const std::string& text, std::vector<int>* reds) {
-    std::array<bool, SsqRedCount> ticked{};
-    size_t begin = 0;
-    while (true) {
-        const size_t end = text.find(',', begin);
-        int red = 0;
-        if (!ParseRed(text.substr(begin, end == std::string::npos ? end : end - begin), &red))
-            return false;
-        if (ticked[static_cast<size_t>(red) - 1]) return false;
-        ticked[static_cast<size_t>(red) - 1] = true;
-        if (end == std::string::npos) break;
-        begin = end + 1;
-    }
-    reds->clear();
-    for (int n = 1; n <= SsqRedCount; ++n)
-        if (ticked[static_cast<size_t>(n) - 1]) reds->push_back(n);
-    return true;
-}
-
 // "SPEC<TAB>passed<TAB>draws<TAB>percent" per filter spec, as given.
 int PrintPassRates(const std::string& storePath, const std::vector<std::string>& specs) {
     std::vector<std::string> texts = specs;
@@ -84,7 +56,7 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
         if (a == "--reds") {
             if (haveReds) return CliExitUsage;
             // Any number of valid reds parses; too few is the dialog's message, not a usage error.
-            if (!ParseReds(value, &reds)) return CliExitUsage;
+            if (!CliParseReds(value, &reds)) return CliExitUsage;
             haveReds = true;
         } else {
             return CliExitUsage;

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -75,6 +76,28 @@ int CliFinish(const std::string& storePath) {
 void CliPrintMessages(const Messages& messages) {
     for (const Message& m : messages)
         std::printf("%s\n", m.text.c_str());
+}
+
+bool CliParseReds(const std::string& text, std::vector<int>* reds) {
+    std::array<bool, SsqRedTop> ticked{};
+    size_t begin = 0;
+    while (true) {
+        const size_t end = text.find(',', begin);
+        const std::string item =
+            text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (item.empty() || item.size() > 2) return false;
+        for (char c : item)
+            if (c < '0' || c > '9') return false;
+        const int red = std::stoi(item);
+        if (red < 1 || red > SsqRedTop || ticked[static_cast<size_t>(red) - 1]) return false;
+        ticked[static_cast<size_t>(red) - 1] = true;
+        if (end == std::string::npos) break;
+        begin = end + 1;
+    }
+    reds->clear();
+    for (int n = 1; n <= SsqRedTop; ++n)
+        if (ticked[static_cast<size_t>(n) - 1]) reds->push_back(n);
+    return true;
 }
 
 void CliPrintCells(const std::vector<std::string>& cells) {
