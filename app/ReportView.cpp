@@ -71,3 +71,19 @@ int ReportViewWidth(const QTableView* view) {
     const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     return width + 2 * view->frameWidth() + bar;
 }
+
+QVariant ReportHeading(const std::vector<std::string>& headings, int section,
+                       Qt::Orientation orientation, int role) {
+    if (orientation != Qt::Horizontal || section < 0 ||
+        section >= static_cast<int>(headings.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(headings[static_cast<size_t>(section)]);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+QVariant ReportCell(const std::vector<std::string>& cells, int column) {
+    if (column < 0 || column >= static_cast<int>(cells.size())) return {};
+    return QString::fromStdString(cells[static_cast<size_t>(column)]);
+}

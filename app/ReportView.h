@@ -3,6 +3,10 @@
 // tooltip, so fixed column widths never hide a value.
 #pragma once
 
+#include <QVariant>
+#include <string>
+#include <vector>
+
 class QModelIndex;
 class QTableView;
 
@@ -14,3 +18,8 @@ void ScrollToOrigin(QTableView* view);
 // Width that shows every column without a horizontal scroll bar, room for the vertical one
 // included.
 int ReportViewWidth(const QTableView* view);
+// The models' answers for lists whose texts come from the core as strings: a centred heading of
+// the horizontal header, and a cell's text (nothing past the last cell).
+QVariant ReportHeading(const std::vector<std::string>& headings, int section,
+                       Qt::Orientation orientation, int role);
+QVariant ReportCell(const std::vector<std::string>& cells, int column);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/ReportView.h"
+
 namespace {
 
 constexpr int LabelWidth = 42;
@@ -67,20 +69,11 @@ QVariant GapTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ForegroundRole && index.column() == 2 && row.AboveAverage())
         return GapColor::AboveAverage();
     if (role != Qt::DisplayRole) return {};
-    const std::vector<std::string> cells = GapRowCells(row);
-    if (index.column() >= static_cast<int>(cells.size())) return {};
-    return QString::fromStdString(cells[static_cast<size_t>(index.column())]);
+    return ReportCell(GapRowCells(row), index.column());
 }
 
 QVariant GapTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    const std::vector<std::string> headings = GapHeadings();
-    if (orientation != Qt::Horizontal || section < 0 ||
-        section >= static_cast<int>(headings.size()))
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(headings[static_cast<size_t>(section)]);
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    return {};
+    return ReportHeading(GapHeadings(), section, orientation, role);
 }
 
 void GapTableModel::sort(int column, Qt::SortOrder order) {

@@ -102,20 +102,11 @@ QVariant BacktestListModel::data(const QModelIndex& index, int role) const {
     const BacktestRow& row = rows_[static_cast<size_t>(index.row())];
     if (role == Qt::ForegroundRole && !row.kept) return BacktestChartColor::Cut();
     if (role != Qt::DisplayRole) return {};
-    const std::vector<std::string> cells = BacktestRowCells(row);
-    if (index.column() >= static_cast<int>(cells.size())) return {};
-    return QString::fromStdString(cells[static_cast<size_t>(index.column())]);
+    return ReportCell(BacktestRowCells(row), index.column());
 }
 
 QVariant BacktestListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    const std::vector<std::string> headings = BacktestHeadings();
-    if (orientation != Qt::Horizontal || section < 0 ||
-        section >= static_cast<int>(headings.size()))
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(headings[static_cast<size_t>(section)]);
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    return {};
+    return ReportHeading(BacktestHeadings(), section, orientation, role);
 }
 
 QRect BacktestBarSlot(const QRect& area, int index, int count) {

@@ -10,6 +10,7 @@
 
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
+#include "app/ReportView.h"
 
 void WinningBetModel::Reset(std::vector<WinningBet> bets) {
     beginResetModel();
@@ -29,20 +30,11 @@ QVariant WinningBetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     if (role != Qt::DisplayRole) return {};
-    const std::vector<std::string> cells = WinningBetCells(bets_[static_cast<size_t>(index.row())]);
-    if (index.column() >= static_cast<int>(cells.size())) return {};
-    return QString::fromStdString(cells[static_cast<size_t>(index.column())]);
+    return ReportCell(WinningBetCells(bets_[static_cast<size_t>(index.row())]), index.column());
 }
 
 QVariant WinningBetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    const std::vector<std::string> headings = WinningBetHeadings();
-    if (orientation != Qt::Horizontal || section < 0 ||
-        section >= static_cast<int>(headings.size()))
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(headings[static_cast<size_t>(section)]);
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    return {};
+    return ReportHeading(WinningBetHeadings(), section, orientation, role);
 }
 
 CShuangSeQiuCheckFileDlg::CShuangSeQiuCheckFileDlg(QWidget* parent) : QDialog(parent) {
