@@ -10,29 +10,6 @@
 
 namespace {
 
-// Comma-separated blues 1..16, each once; returned ascending.
-bool ParseBlues(const std::string& text, std::vector<int>& blues) {
-    bool ticked[17] = {};
-    size_t begin = 0;
-    for (;;) {
-        size_t end = text.find(',', begin);
-        std::string item = text.substr(begin, end == std::string::npos ? end : end - begin);
-        if (item.empty() || item.size() > 2) return false;
-        int value = 0;
-        for (char c : item) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
-        }
-        if (value < 1 || value > 16 || ticked[value]) return false;
-        ticked[value] = true;
-        if (end == std::string::npos) break;
-        begin = end + 1;
-    }
-    for (int b = 1; b <= 16; ++b)
-        if (ticked[b]) blues.push_back(b);
-    return true;
-}
-
 int Run(const std::string& storePath, const std::vector<std::string>& args) {
     if (args.empty() || args[0].rfind("--", 0) == 0) return CliExitUsage;
     const std::string& path = args[0];
@@ -45,7 +22,7 @@ int Run(const std::string& storePath, const std::vector<std::string>& args) {
             issueText = args[i + 1];
             haveIssue = true;
         } else if (args[i] == "--blues" && !haveBlues) {
-            if (!ParseBlues(args[i + 1], blues)) return CliExitUsage;
+            if (!CliParseNumbers(args[i + 1], SsqBlueTop, &blues)) return CliExitUsage;
             haveBlues = true;
         } else {
             return CliExitUsage;

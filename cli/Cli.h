@@ -28,8 +28,10 @@ bool CliLoadStore(const std::string& storePath);
 // store released. Returns the save result (0 when nothing was saved).
 int CliFinish(const std::string& storePath);
 void CliPrintMessages(const Messages& messages);
-// A comma list of distinct reds 1..33 ("1,5,12"), returned ascending as the red boxes give them;
+// A comma list of distinct numbers 1..top ("1,5,12"), returned ascending as the boxes give them;
 // false on anything else (junk, an empty item, a repeat, a number out of range).
+bool CliParseNumbers(const std::string& text, int top, std::vector<int>* numbers);
+// The same for reds 1..33.
 bool CliParseReds(const std::string& text, std::vector<int>* reds);
 // One line of cells separated by a tab: the list-like outputs of every command.
 void CliPrintCells(const std::vector<std::string>& cells);

@@ -1,4 +1,3 @@
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -78,8 +77,8 @@ void CliPrintMessages(const Messages& messages) {
         std::printf("%s\n", m.text.c_str());
 }
 
-bool CliParseReds(const std::string& text, std::vector<int>* reds) {
-    std::array<bool, SsqRedTop> ticked{};
+bool CliParseNumbers(const std::string& text, int top, std::vector<int>* numbers) {
+    std::vector<bool> ticked(static_cast<size_t>(top) + 1);
     size_t begin = 0;
     while (true) {
         const size_t end = text.find(',', begin);
@@ -88,16 +87,20 @@ bool CliParseReds(const std::string& text, std::vector<int>* reds) {
         if (item.empty() || item.size() > 2) return false;
         for (char c : item)
             if (c < '0' || c > '9') return false;
-        const int red = std::stoi(item);
-        if (red < 1 || red > SsqRedTop || ticked[static_cast<size_t>(red) - 1]) return false;
-        ticked[static_cast<size_t>(red) - 1] = true;
+        const int n = std::stoi(item);
+        if (n < 1 || n > top || ticked[static_cast<size_t>(n)]) return false;
+        ticked[static_cast<size_t>(n)] = true;
         if (end == std::string::npos) break;
         begin = end + 1;
     }
-    reds->clear();
-    for (int n = 1; n <= SsqRedTop; ++n)
-        if (ticked[static_cast<size_t>(n) - 1]) reds->push_back(n);
+    numbers->clear();
+    for (int n = 1; n <= top; ++n)
+        if (ticked[static_cast<size_t>(n)]) numbers->push_back(n);
     return true;
+}
+
+bool CliParseReds(const std::string& text, std::vector<int>* reds) {
+    return CliParseNumbers(text, SsqRedTop, reds);
 }
 
 void CliPrintCells(const std::vector<std::string>& cells) {

@@ -13,6 +13,7 @@
 #include "app/DialogRegistry.h"
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
+#include "dialogs/DialogBoxes.h"
 #include "dialogs/MultiPickListModel.h"
 #include "dialogs/ShuangSeQiuBacktestDlg.h"
 #include "dialogs/ShuangSeQiuSelectMulti_2_Dlg.h"
@@ -26,13 +27,6 @@ const QString ResultSuffix = QStringLiteral("txt");
 void Label(QWidget* parent, const QString& text, int x, int y, int width) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(DluRect(x, y + 2, width, 9));
-}
-
-QGroupBox* Group(QWidget* parent, const QString& title, int x, int y, int w, int h) {
-    auto* box = new QGroupBox(title, parent);
-    box->setGeometry(DluRect(x, y, w, h));
-    box->lower();
-    return box;
 }
 
 } // namespace

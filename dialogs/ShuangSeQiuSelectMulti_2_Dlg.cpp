@@ -17,6 +17,7 @@
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
 #include "dialogs/ChartPainting.h"
+#include "dialogs/DialogBoxes.h"
 #include "history/HistoryRows.h"
 
 namespace {
@@ -51,20 +52,6 @@ class ClickableGrid final : public ChartArea {
         event->ignore();
     }
 };
-
-QGroupBox* Group(QWidget* parent, const QString& title, int x, int y, int w, int h) {
-    auto* box = new QGroupBox(title, parent);
-    box->setGeometry(DluRect(x, y, w, h));
-    // A title wider than its box (the CJK fallback font is wider than the dialog font the unit
-    // sizes were made for) is set a little smaller rather than cut off.
-    QFont font = box->font();
-    while (font.pointSizeF() > 6.5 &&
-           QFontMetrics(font).horizontalAdvance(title) + DluX(8) > box->width())
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    box->setFont(font);
-    box->lower();
-    return box;
-}
 
 void Label(QWidget* parent, const QString& text, int x, int y, int w, int h = 9) {
     auto* label = new QLabel(text, parent);

@@ -13,6 +13,7 @@
 #include "app/DialogUnits.h"
 #include "app/MessageSeam.h"
 #include "app/ReportView.h"
+#include "dialogs/DialogBoxes.h"
 #include "dialogs/SimilarityListModel.h"
 #include "history/ProgramState.h"
 #include "store/RecordStore.h"
@@ -32,13 +33,6 @@ QLineEdit* DisplayField(QWidget* parent, int id, int x, int y, int width) {
 void Label(QWidget* parent, const QString& text, int x, int y, int width) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(DluRect(x, y + 2, width, 9));
-}
-
-QGroupBox* Group(QWidget* parent, const QString& title, int x, int y, int w, int h) {
-    auto* box = new QGroupBox(title, parent);
-    box->setGeometry(DluRect(x, y, w, h));
-    box->lower();
-    return box;
 }
 
 } // namespace
